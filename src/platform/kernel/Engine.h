@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+class FrameSystem;
+class GameObject;
+
+/// The frame loop. One frame: time, dispatcher, systems' PreUpdate, Start/Update, routines, systems'
+/// PostUpdate, fixed steps (FixedUpdate then systems' FixedStep, 0.02 s from an accumulator), LateUpdate,
+/// Render, end-of-frame routines, systems' EndOfFrame, deferred destruction.
+class Engine {
+public:
+    /// Runs one frame of `unscaled_dt` real seconds (headless callers pass a fixed step).
+    static void Tick(float unscaled_dt);
+    /// Destroys every object and scene and resets time; registered systems stay but are told.
+    /// Scene builders stay registered.
+    static void Reset();
+
+    static void AddSystem(FrameSystem* system);
+    static void RemoveSystem(FrameSystem* system);
+
+    /// Live objects in creation order (templates included); valid until the next frame.
+    static const std::vector<GameObject*>& Objects();
+    static size_t ObjectCount();
+
+    /// Asks the main loop to stop after this frame with `exit_code`.
+    static void Quit(int exit_code = 0);
+    static bool QuitRequested();
+    static int ExitCode();
+
+    /// Headless fixed frame step (seconds); default 1/30.
+    static float HeadlessStep();
+    static void SetHeadlessStep(float step);
+
+private:
+    friend class GameObject;
+    friend class Object;
+    static void Register(GameObject* object);
+    static void Adopt(GameObject* object);
+    static void RunUpdate();
+    static void RunFixedSteps();
+    static void RunLateUpdate();
+    static void FlushDestroyed();
+};
+
+}  // namespace platform

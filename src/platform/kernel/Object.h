@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class GameObject;
+
+/// A slot in the object registry: index plus the generation it was issued with.
+struct Handle {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    constexpr bool operator==(const Handle&) const = default;
+};
+
+/// Base of every engine object (game objects and components). Each live object owns one registry
+/// slot; `Ref<T>` resolves through that slot and tests false once the object is destroyed.
+class Object {
+public:
+    Object();
+    Object(const Object& other);
+    Object& operator=(const Object& other);
+    virtual ~Object();
+
+    const std::string& name() const { return mName; }
+    void SetName(std::string name) { mName = std::move(name); }
+    Handle handle() const { return mHandle; }
+    /// Unique per process, never reused.
+    uint64_t GetInstanceID() const { return mInstanceId; }
+    /// False from the moment the object is destroyed (immediately for DestroyImmediate,
+    /// at the end of the frame for Destroy).
+    bool IsAlive() const { return !mDestroyed; }
+
+    /// Destroys a game object (with its children) or a component at the end of the frame.
+    static void Destroy(Object* object);
+    /// Destroys at once: callbacks run now and every Ref to it tests false on return.
+    static void DestroyImmediate(Object* object);
+
+    /// Looks up a live object by handle; nullptr when the slot was freed or reused.
+    static Object* Resolve(Handle handle);
+
+protected:
+    /// Runs the object's own teardown (callbacks, children); called once.
+    virtual void DestroyNow() = 0;
+    /// Invalidates the registry slot so that Refs test false.
+    void Unregister();
+    bool mDestroyed = false;
+    bool mDestroyPending = false;
+
+private:
+    friend class Engine;
+    std::string mName;
+    Handle mHandle;
+    uint64_t mInstanceId = 0;
+};
+
+}  // namespace platform

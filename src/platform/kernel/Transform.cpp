@@ -1,0 +1,151 @@
+#include "platform/kernel/Transform.h"
+
+#include "platform/kernel/GameObject.h"
+#include "platform/kernel/Log.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Vector3 Transform::position() const {
+    return mParent ? mParent->localToWorldMatrix().MultiplyPoint(mLocalPosition) : mLocalPosition;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    mLocalPosition = mParent ? mParent->worldToLocalMatrix().MultiplyPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    return mParent ? (mParent->rotation() * mLocalRotation).normalized() : mLocalRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    mLocalRotation = (mParent ? mParent->rotation().inverse() * world : world).normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    return mParent ? Vector3::Scale(mParent->lossyScale(), mLocalScale) : mLocalScale;
+}
+
+void Transform::LookAt(const Vector3& world_target, const Vector3& up) {
+    const Vector3 dir = world_target - position();
+    if (dir.sqrMagnitude() < 1e-10f) return;
+    SetRotation(Quaternion::LookRotation(dir, up));
+}
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(mLocalPosition, mLocalRotation, mLocalScale);
+    return mParent ? mParent->localToWorldMatrix() * local : local;
+}
+
+void Transform::SetParent(Transform* parent, bool world_position_stays) {
+    if (parent == mParent) return;
+    GameObject& self = gameObject();
+    if (parent && (parent == this || parent->IsChildOf(*this))) {
+        Log::Error("SetParent: '{}' cannot become a child of its own descendant '{}'", self.name(),
+                   parent->gameObject().name());
+        return;
+    }
+    if (parent && !parent->gameObject().IsAlive()) {
+        Log::Error("SetParent: the new parent of '{}' is destroyed", self.name());
+        return;
+    }
+    const bool was_active = self.activeInHierarchy();
+    const Vector3 world_pos = position();
+    const Quaternion world_rot = rotation();
+    const Vector3 world_scale = lossyScale();
+    if (mParent) {
+        auto& siblings = mParent->mChildren;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    mParent = parent;
+    if (parent) {
+        parent->mChildren.push_back(this);
+        self.SetSceneRecursive(parent->gameObject().scene());
+    }
+    if (world_position_stays) {
+        SetPosition(world_pos);
+        SetRotation(world_rot);
+        if (parent) {
+            const Vector3 ps = parent->lossyScale();
+            mLocalScale = {ps.x != 0 ? world_scale.x / ps.x : 0, ps.y != 0 ? world_scale.y / ps.y : 0,
+                           ps.z != 0 ? world_scale.z / ps.z : 0};
+        } else {
+            mLocalScale = world_scale;
+        }
+    }
+    const bool now_active = self.activeInHierarchy();
+    if (!was_active && now_active)
+        self.ActivateTree();
+    else if (was_active && !now_active)
+        self.DeactivateTree();
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->mParent)
+        t = t->mParent;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        Log::Error("GetChild({}) on '{}' with {} children", index, gameObject().name(), childCount());
+        return nullptr;
+    }
+    return mChildren[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!mParent) return 0;
+    const auto& s = mParent->mChildren;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!mParent) return;
+    auto& s = mParent->mChildren;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->mParent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        const std::string_view segment = path.substr(start, slash - start);
+        start = slash + 1;
+        if (segment.empty()) continue;
+        const Transform* next = nullptr;
+        for (const Transform* child : current->mChildren)
+            if (child->gameObject().IsAlive() && child->gameObject().name() == segment) {
+                next = child;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Transform*>(current);
+}
+
+std::string Transform::Path() const {
+    std::string path = gameObject().name();
+    for (const Transform* t = mParent; t; t = t->mParent)
+        path = t->gameObject().name() + "/" + path;
+    return path;
+}
+
+}  // namespace platform
