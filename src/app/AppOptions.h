@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// What the command line asked for.
+struct AppOptions {
+    std::string dataDir;       ///< persistent data folder; empty = the platform default
+    std::string settingsFile;  ///< overrides of data/settings.json
+    std::string script;        ///< console script file, "-" for standard input, empty for none
+    std::string logLevel;      ///< forces the log on at this level
+    std::optional<uint64_t> seed;
+    std::optional<long long> frames;  ///< run this many frames, then exit
+    bool headless = false;
+};
+
+}  // namespace app

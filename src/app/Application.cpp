@@ -1,0 +1,111 @@
+#include "app/Application.h"
+
+#include "app/AutomationConsole.h"
+#include "app/KernelCommands.h"
+#include "platform/kernel/Engine.h"
+#include "platform/kernel/Log.h"
+#include "platform/kernel/Paths.h"
+#include "platform/kernel/Random.h"
+#include "platform/kernel/SceneManager.h"
+#include "platform/kernel/Settings.h"
+#include "platform/kernel/Time.h"
+#include "platform/storage/Prefs.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+namespace app {
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+
+void OnSignal(int) {
+    gInterrupted = 1;
+}
+
+}  // namespace
+
+void Application::RegisterModules() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    KernelCommands::Register();
+}
+
+bool Application::Initialize(const AppOptions& options) {
+    if (!options.logLevel.empty()) {
+        platform::Log::Level level;
+        if (!platform::Log::ParseLevel(options.logLevel, level)) {
+            std::cerr << "quibbet: --log-level must be debug, info, warning, error or off\n";
+            return false;
+        }
+        platform::Log::Force(level);
+    }
+    if (!options.dataDir.empty()) platform::Paths::SetPersistentDataPath(options.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(platform::Paths::PersistentDataPath(), ec);
+    if (ec) {
+        std::cerr << "quibbet: cannot create the data folder " << platform::Paths::PersistentDataPath()
+                  << ": " << ec.message() << "\n";
+        return false;
+    }
+    std::string error;
+    if (!platform::Settings::Load(platform::Paths::DataRoot() + "/settings.json", options.settingsFile,
+                                  error)) {
+        std::cerr << "quibbet: " << error << "\n";
+        return false;
+    }
+    platform::Prefs::Open(platform::Paths::PersistentDataPath());
+    platform::Random::InitState(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
+    RegisterModules();
+    return true;
+}
+
+void Application::LoadFirstScene() {
+    if (platform::SceneManager::IsRegistered(kFirstScene)) platform::SceneManager::LoadScene(kFirstScene);
+}
+
+int Application::Run(const AppOptions& options, std::istream& script_in, std::ostream& answers) {
+    if (!Initialize(options)) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    std::unique_ptr<std::ifstream> file;
+    std::istream* in = nullptr;
+    if (options.script == "-") {
+        in = &script_in;
+    } else if (!options.script.empty()) {
+        file = std::make_unique<std::ifstream>(options.script);
+        if (!*file) {
+            std::cerr << "quibbet: cannot read the script " << options.script << "\n";
+            return 1;
+        }
+        in = file.get();
+    }
+    std::unique_ptr<AutomationConsole> console;
+    if (in) console = std::make_unique<AutomationConsole>(*in, answers);
+
+    LoadFirstScene();
+    const float step = platform::Engine::HeadlessStep();
+    long long frames = 0;
+    while (!platform::Engine::QuitRequested() && !gInterrupted) {
+        if (options.frames && frames >= *options.frames) break;
+        if (console) {
+            console->BeforeFrame();
+            if (console->finished()) break;
+            if (platform::Engine::QuitRequested()) break;
+        }
+        platform::Engine::Tick(step);
+        ++frames;
+    }
+    const bool failed = console && console->anyFailed();
+    const int code = platform::Engine::QuitRequested() ? platform::Engine::ExitCode() : 0;
+    platform::Engine::Reset();
+    return failed ? 1 : code;
+}
+
+}  // namespace app

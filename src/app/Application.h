@@ -1,0 +1,25 @@
+#pragma once
+
+#include "app/AppOptions.h"
+
+#include <iosfwd>
+
+namespace app {
+
+/// Sets the process up from its options and runs the frame loop until the game quits.
+class Application {
+public:
+    /// Returns the process exit status.
+    static int Run(const AppOptions& options, std::istream& script_in, std::ostream& answers);
+    /// Everything before the first frame: folders, settings, log, seed, modules, scenes.
+    /// Returns false (with a message on standard error) when the game cannot start.
+    static bool Initialize(const AppOptions& options);
+    /// Registers every module's scenes, templates, systems and console commands (idempotent).
+    static void RegisterModules();
+    /// Loads the first scene of the game (the start-up scene), when one is registered.
+    static void LoadFirstScene();
+    /// The scene the platform opens at launch.
+    static constexpr const char* kFirstScene = "Scenes/StartUp";
+};
+
+}  // namespace app
