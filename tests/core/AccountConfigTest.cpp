@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+// libstdc++ 12's <regex> trips a false -Wmaybe-uninitialized under -O1 with sanitizers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #include <string>
 
