@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "app/AutomationConsole.h"
-#include "app/KernelCommands.h"
+#include "app/GameModules.h"
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/Log.h"
 #include "platform/kernel/Paths.h"
@@ -33,7 +33,7 @@ void Application::RegisterModules() {
     static bool done = false;
     if (done) return;
     done = true;
-    KernelCommands::Register();
+    GameModules::RegisterAll();
 }
 
 bool Application::Initialize(const AppOptions& options) {
