@@ -2,10 +2,12 @@
 
 #include "app/AutomationConsole.h"
 #include "app/GameModules.h"
+#include "config/ConfigManager.h"
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/Log.h"
 #include "platform/kernel/Paths.h"
 #include "platform/kernel/Random.h"
+#include "platform/kernel/Resources.h"
 #include "platform/kernel/SceneManager.h"
 #include "platform/kernel/Settings.h"
 #include "platform/kernel/Time.h"
@@ -17,6 +19,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace app {
 namespace {
@@ -63,6 +66,18 @@ bool Application::Initialize(const AppOptions& options) {
     platform::Random::InitState(options.seed.value_or(static_cast<uint64_t>(std::random_device{}())));
     RegisterModules();
     return true;
+}
+
+int Application::CheckData(const AppOptions& options, std::ostream& out) {
+    if (!Initialize(options)) return 1;
+    const std::vector<std::string> problems = Vantor::ConfigManager::CheckAllData(
+        platform::Paths::DataRoot(),
+        [](const std::string& name) { return platform::Resources::TryLoad(name) != nullptr; });
+    for (const std::string& p : problems)
+        out << p << "\n";
+    if (problems.empty()) out << "data ok\n";
+    platform::Engine::Reset();
+    return problems.empty() ? 0 : 1;
 }
 
 void Application::LoadFirstScene() {

@@ -16,6 +16,9 @@ public:
     static bool Initialize(const AppOptions& options);
     /// Registers every module's scenes, templates, systems and console commands (idempotent).
     static void RegisterModules();
+    /// Checks every data file without starting the game: prints the problems (or "data ok") on `out`;
+    /// returns 0 when all is well, 1 otherwise.
+    static int CheckData(const AppOptions& options, std::ostream& out);
     /// Loads the first scene of the game (the start-up scene), when one is registered.
     static void LoadFirstScene();
     /// The scene the platform opens at launch.

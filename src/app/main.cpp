@@ -30,17 +30,16 @@ int main(int argc, char** argv) {
 
     // Parts of the game that arrive later; refused clearly until then.
     bool offscreen = false, check_data = false;
+    cli.add_flag("--check-data", check_data, "check every data file (tables, templates, names) and exit");
     std::string autoplay, screenshot, window;
     cli.add_flag("--offscreen", offscreen, "render with no display (not available yet)");
     cli.add_option("--autoplay", autoplay, "play N battles with the bot (not available yet)");
     cli.add_option("--screenshot", screenshot, "write a PNG of the screen (not available yet)");
     cli.add_option("--window", window, "window size WxH (not available yet)");
-    cli.add_flag("--check-data", check_data, "check every data file and exit (not available yet)");
 
     CLI11_PARSE(cli, argc, argv);
 
     const char* unavailable = offscreen             ? "--offscreen"
-                              : check_data          ? "--check-data"
                               : !autoplay.empty()   ? "--autoplay"
                               : !screenshot.empty() ? "--screenshot"
                               : !window.empty()     ? "--window"
@@ -49,6 +48,7 @@ int main(int argc, char** argv) {
         std::cerr << "quibbet: " << unavailable << " is not available in this build yet\n";
         return 2;
     }
+    if (check_data) return app::Application::CheckData(options, std::cout);
     if (!options.headless) {
         if (!HasDisplay()) {
             std::cerr

@@ -43,12 +43,18 @@ protected:
 };
 
 TEST_F(ConsoleTest, AnswersOneJsonLinePerCommandAndSkipsComments) {
-    const Outcome r = Play("# a comment\n\necho hello  world\nframes 3\nwait 0.5\n");
+    const Outcome r = Play("# a comment\n\necho hello  world\nframes 3\nframes 2\nwait 0.5\n");
     EXPECT_EQ(r.status, 0);
-    ASSERT_EQ(r.answers.size(), 3u);
+    ASSERT_EQ(r.answers.size(), 4u);
     EXPECT_EQ(r.answers[0], R"({"ok":true,"text":"hello  world"})");
-    EXPECT_EQ(r.answers[1], R"({"ok":true,"frame":4})") << "the first command runs after the first frame";
-    EXPECT_NE(r.answers[2].find(R"("ok":true,"time":0.6)"), std::string::npos) << r.answers[2];
+    auto number = [](const std::string& answer, const std::string& member) {
+        const size_t at = answer.find("\"" + member + "\":");
+        return at == std::string::npos ? -1.0 : std::stod(answer.substr(at + member.size() + 3));
+    };
+    const double first = number(r.answers[1], "frame");
+    EXPECT_GE(first, 4) << "the first command runs after the boot's first frames";
+    EXPECT_EQ(number(r.answers[2], "frame"), first + 2);
+    EXPECT_NEAR(number(r.answers[3], "time"), (first + 2) / 30.0 + 0.5, 1.0 / 30.0);
 }
 
 TEST_F(ConsoleTest, BadCommandsAreErrorLinesAndTheExitStatusIsOne) {

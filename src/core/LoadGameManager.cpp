@@ -1,0 +1,5 @@
+#include "core/LoadGameManager.h"
+
+namespace Vantor {
+LoadGameManager* LoadGameManager::mInstance = nullptr;
+}  // namespace Vantor
