@@ -2,6 +2,8 @@
 
 #include "app/AutomationConsole.h"
 #include "app/GameModules.h"
+#include "app/WindowedLoop.h"
+#include "battle/BattleContentCheck.h"
 #include "config/ConfigManager.h"
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/Log.h"
@@ -70,9 +72,12 @@ bool Application::Initialize(const AppOptions& options) {
 
 int Application::CheckData(const AppOptions& options, std::ostream& out) {
     if (!Initialize(options)) return 1;
-    const std::vector<std::string> problems = Vantor::ConfigManager::CheckAllData(
-        platform::Paths::DataRoot(),
-        [](const std::string& name) { return platform::Resources::TryLoad(name) != nullptr; });
+    // The battle check resolves the level tables' names and checks each formation's placeholders on the way.
+    Vantor::BattleContentCheck battle;
+    std::vector<std::string> problems = Vantor::ConfigManager::CheckAllData(
+        platform::Paths::DataRoot(), [&battle](const std::string& name) { return battle.TemplateExists(name); });
+    battle.CheckBossFormations();
+    problems.insert(problems.end(), battle.problems().begin(), battle.problems().end());
     for (const std::string& p : problems)
         out << p << "\n";
     if (problems.empty()) out << "data ok\n";
@@ -121,6 +126,10 @@ int Application::Run(const AppOptions& options, std::istream& script_in, std::os
     const int code = platform::Engine::QuitRequested() ? platform::Engine::ExitCode() : 0;
     platform::Engine::Reset();
     return failed ? 1 : code;
+}
+
+int Application::RunWindowed(const AppOptions& options, std::istream& script_in, std::ostream& answers) {
+    return WindowedLoop::Run(options, script_in, answers);
 }
 
 }  // namespace app

@@ -11,6 +11,8 @@ class Application {
 public:
     /// Returns the process exit status.
     static int Run(const AppOptions& options, std::istream& script_in, std::ostream& answers);
+    /// The same game drawn in a window (or offscreen); returns the process exit status.
+    static int RunWindowed(const AppOptions& options, std::istream& script_in, std::ostream& answers);
     /// Everything before the first frame: folders, settings, log, seed, modules, scenes.
     /// Returns false (with a message on standard error) when the game cannot start.
     static bool Initialize(const AppOptions& options);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 namespace {
 
@@ -11,6 +12,24 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+// "540x960" -> 540, 960.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    try {
+        size_t used_w = 0, used_h = 0;
+        const int w = std::stoi(text.substr(0, x), &used_w);
+        const int h = std::stoi(text.substr(x + 1), &used_h);
+        if (used_w != x || used_h != text.size() - x - 1) return false;
+        if (w < 64 || h < 64 || w > 8192 || h > 8192) return false;
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -29,34 +48,36 @@ int main(int argc, char** argv) {
     cli.add_option("--log-level", options.logLevel, "force the log on: debug, info, warning, error, off");
 
     // Parts of the game that arrive later; refused clearly until then.
-    bool offscreen = false, check_data = false;
+    bool check_data = false;
     cli.add_flag("--check-data", check_data, "check every data file (tables, templates, names) and exit");
-    std::string autoplay, screenshot, window;
-    cli.add_flag("--offscreen", offscreen, "render with no display (not available yet)");
+    std::string autoplay, window;
+    cli.add_flag("--offscreen", options.offscreen, "render with no display at all (SDL's offscreen driver)");
     cli.add_option("--autoplay", autoplay, "play N battles with the bot (not available yet)");
-    cli.add_option("--screenshot", screenshot, "write a PNG of the screen (not available yet)");
-    cli.add_option("--window", window, "window size WxH (not available yet)");
+    cli.add_option("--screenshot", options.screenshot, "write a PNG of the screen after the last frame");
+    cli.add_option("--window", window, "window size WxH (default 540x960; the picture stays 9:16)");
 
     CLI11_PARSE(cli, argc, argv);
 
-    const char* unavailable = offscreen             ? "--offscreen"
-                              : !autoplay.empty()   ? "--autoplay"
-                              : !screenshot.empty() ? "--screenshot"
-                              : !window.empty()     ? "--window"
-                                                    : nullptr;
-    if (unavailable) {
-        std::cerr << "quibbet: " << unavailable << " is not available in this build yet\n";
+    if (!autoplay.empty()) {
+        std::cerr << "quibbet: --autoplay is not available in this build yet\n";
         return 2;
     }
     if (check_data) return app::Application::CheckData(options, std::cout);
-    if (!options.headless) {
-        if (!HasDisplay()) {
-            std::cerr
-                << "quibbet: no display found; run with --headless, or under xvfb-run (xvfb-run -a ./run)\n";
-            return 2;
-        }
-        std::cerr << "quibbet: the windowed game is not in this build yet; run with --headless\n";
+    if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight)) {
+        std::cerr << "quibbet: --window must be WxH with sizes from 64 to 8192, as in 540x960\n";
         return 2;
     }
-    return app::Application::Run(options, std::cin, std::cout);
+    if (options.headless) {
+        if (options.offscreen || !options.screenshot.empty()) {
+            std::cerr << "quibbet: --headless draws nothing; use --offscreen for pictures without a display\n";
+            return 2;
+        }
+        return app::Application::Run(options, std::cin, std::cout);
+    }
+    if (!options.offscreen && !HasDisplay()) {
+        std::cerr << "quibbet: no display found; run with --headless or --offscreen, or under xvfb-run "
+                     "(xvfb-run -a ./run)\n";
+        return 2;
+    }
+    return app::Application::RunWindowed(options, std::cin, std::cout);
 }

@@ -4,6 +4,8 @@
 #include "platform/kernel/Paths.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "app/GameModules.h"
+#include "platform/kernel/SceneManager.h"
 #include "support/GameHarness.h"
 
 #include <filesystem>
@@ -22,7 +24,24 @@ std::vector<std::pair<std::string, std::string>> Record() {
 
 }  // namespace
 
-using BootSequence = GameHarness;
+/// The boot alone, from launch until the main scene is added: the main scene is an empty stand-in, so
+/// what the hub writes at its own start stays out of these records.
+class BootSequence : public GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        StandInMainScene();
+    }
+    void TearDown() override {
+        GameHarness::TearDown();
+        app::GameModules::RegisterAll();  // the real scenes again for the rest of the suite
+    }
+    static void StandInMainScene() {
+        platform::SceneManager::RegisterScene("Scenes/MainUI", [](platform::Scene&) {});
+        platform::CommandRegistry::SetReadyCheck(
+            [] { return platform::SceneManager::GetSceneByName("Scenes/MainUI") != nullptr; });
+    }
+};
 
 TEST_F(BootSequence, FirstStartCreatesTheAccountMarksTheDeviceAndShowsNinetyNinePercent) {
     Boot();

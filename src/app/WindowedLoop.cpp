@@ -1,0 +1,113 @@
+#include "app/WindowedLoop.h"
+
+#include "app/Application.h"
+#include "app/AutomationConsole.h"
+#include "platform/kernel/Engine.h"
+#include "platform/kernel/Time.h"
+#include "platform/render/gl/Renderer.h"
+#include "platform/render/gl/Window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A frame that took longer (a stall, a breakpoint, a blocking console read) counts as this much game time.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+void Shutdown() {
+    platform::Engine::Reset();
+    platform::Renderer::Uninstall();
+    platform::Window::Close();
+}
+
+}  // namespace
+
+int WindowedLoop::PacedFrameRate(int target) {
+    return target > 0 ? target : 60;
+}
+
+int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::ostream& answers) {
+    if (!Application::Initialize(options)) return 1;
+
+    platform::WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    window.offscreen = options.offscreen;
+    std::string error;
+    if (!platform::Window::Open(window, error)) {
+        std::cerr << "quibbet: " << error << "\n";
+        platform::Engine::Reset();
+        return 1;
+    }
+    if (!platform::Renderer::Install(error)) {
+        std::cerr << "quibbet: the renderer cannot start: " << error << "\n";
+        Shutdown();
+        return 1;
+    }
+
+    std::unique_ptr<std::ifstream> file;
+    std::istream* in = nullptr;
+    if (options.script == "-") {
+        in = &script_in;
+    } else if (!options.script.empty()) {
+        file = std::make_unique<std::ifstream>(options.script);
+        if (!*file) {
+            std::cerr << "quibbet: cannot read the script " << options.script << "\n";
+            Shutdown();
+            return 1;
+        }
+        in = file.get();
+    }
+    std::unique_ptr<AutomationConsole> console;
+    if (in) console = std::make_unique<AutomationConsole>(*in, answers);
+
+    Application::LoadFirstScene();
+    const bool fixed_step = options.offscreen;
+    Clock::time_point last = Clock::now();
+    long long frames = 0;
+    while (!platform::Engine::QuitRequested()) {
+        if (!platform::Window::PumpEvents()) break;  // the player closed the window
+        if (platform::Window::minimized()) {
+            // In the background: nothing moves, and the clock does not jump when the game comes back.
+            platform::Window::WaitForEvent(100);
+            last = Clock::now();
+            continue;
+        }
+        if (options.frames && frames >= *options.frames) break;
+        if (console) {
+            console->BeforeFrame();
+            if (console->finished() || platform::Engine::QuitRequested()) break;
+        }
+        const Clock::time_point start = Clock::now();
+        const float real = std::chrono::duration<float>(start - last).count();
+        last = start;
+        const float dt = fixed_step ? platform::Engine::HeadlessStep() : std::clamp(real, 0.0f, kMaxFrameSeconds);
+        platform::Engine::Tick(dt);
+        platform::Window::Present();
+        ++frames;
+        platform::Renderer::ReportFrameTime(std::chrono::duration<float>(Clock::now() - start).count());
+        if (!fixed_step) {
+            const auto period = std::chrono::duration<double>(1.0 / PacedFrameRate(platform::Time::targetFrameRate()));
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period));
+        }
+    }
+
+    bool failed = console && console->anyFailed();
+    if (!options.screenshot.empty() && !platform::Renderer::WriteScreenshot(options.screenshot, error)) {
+        std::cerr << "quibbet: --screenshot: " << error << "\n";
+        failed = true;
+    }
+    const int code = platform::Engine::QuitRequested() ? platform::Engine::ExitCode() : 0;
+    Shutdown();
+    return failed ? 1 : code;
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#include "battle/BattleModule.h"
+
+#include "battle/BattleTemplates.h"
+
+namespace Vantor {
+
+void BattleModule::Register() {
+    BattleTemplates::Register();
+}
+
+}  // namespace Vantor

@@ -1,0 +1,9 @@
+#include "battle/RobotGiant.h"
+
+namespace Vantor {
+
+void RobotGiant::AttackEnemy() {
+    AttackEnemy2();
+}
+
+}  // namespace Vantor

@@ -1,0 +1,9 @@
+#include "battle/RobotSoldier.h"
+
+namespace Vantor {
+
+void RobotSoldier::AttackEnemy() {
+    RobotBase::AttackEnemy();
+}
+
+}  // namespace Vantor

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/kernel/Component.h"
+
+namespace Vantor {
+
+/// The unlock gallery's sounds: it answers the animation events of the animator on its object.
+class UnLockCardClip : public platform::ComponentT<UnLockCardClip> {
+public:
+    /// The audio manager's clip of a new team kind's card.
+    static constexpr const char* kClip = "mUnLockCard";
+
+    void Awake() override;
+    /// Plays the unlock-card sound at the panel (animation event "UnLockNew").
+    void UnLockNew();
+    /// Nothing (animation event "CardBig").
+    void CardBig() {}
+};
+
+}  // namespace Vantor

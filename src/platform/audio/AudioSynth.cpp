@@ -1,0 +1,115 @@
+#include "platform/audio/AudioSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+
+AudioSynth::AudioSynth(float seconds, int frequency, bool looping, uint32_t noise_seed)
+    : mBuffer(static_cast<size_t>(std::max(0.0f, seconds) * std::max(1, frequency) + 0.5f), 0.0f),
+      mFrequency(std::max(1, frequency)),
+      mLooping(looping),
+      mNoise(noise_seed ? noise_seed : 1) {}
+
+float AudioSynth::Oscillator(Waveform wave, double phase) {
+    const double p = phase - std::floor(phase);
+    switch (wave) {
+        case Waveform::Sine:
+            return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+        case Waveform::Triangle:
+            return static_cast<float>(1.0 - 4.0 * std::abs(p - 0.5));
+        case Waveform::Square:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case Waveform::Saw:
+            return static_cast<float>(2.0 * p - 1.0);
+        case Waveform::Noise:
+            // xorshift32: cheap, and the same sequence on every machine.
+            mNoise ^= mNoise << 13;
+            mNoise ^= mNoise >> 17;
+            mNoise ^= mNoise << 5;
+            return static_cast<float>(mNoise) / 2147483648.0f - 1.0f;
+    }
+    return 0.0f;
+}
+
+void AudioSynth::Add(const SynthNote& note) {
+    const long long size = static_cast<long long>(mBuffer.size());
+    const long long count = static_cast<long long>(note.duration * mFrequency);
+    if (size == 0 || count <= 0) return;
+    const long long first = std::llround(note.start * mFrequency);
+    const double dt = 1.0 / mFrequency;
+    const double glide = note.frequencyEnd > 0.0f && note.frequency > 0.0f
+                             ? std::log(static_cast<double>(note.frequencyEnd) / note.frequency)
+                             : 0.0;
+    const float alpha =
+        note.lowPass > 0.0f
+            ? static_cast<float>(1.0 - std::exp(-2.0 * std::numbers::pi * note.lowPass / mFrequency))
+            : 1.0f;
+    const double decay_step = note.decay > 0.0f ? std::exp(-dt / note.decay) : 1.0;
+    double decay = 1.0;
+    double phase = 0.0;
+    float filtered = 0.0f;
+    for (long long i = 0; i < count; ++i) {
+        const double t = i * dt;
+        const double frequency =
+            glide != 0.0 ? note.frequency * std::exp(glide * (t / note.duration)) : note.frequency;
+        float level = note.gain * static_cast<float>(decay);
+        if (t < note.attack)
+            level *= static_cast<float>(t / note.attack);
+        else
+            decay *= decay_step;
+        const double left = note.duration - t;
+        if (note.release > 0.0f && left < note.release) level *= static_cast<float>(left / note.release);
+        const float raw = Oscillator(note.wave, phase);
+        filtered += alpha * (raw - filtered);
+        phase += frequency * dt;
+
+        long long at = first + i;
+        if (mLooping) {
+            at %= size;
+            if (at < 0) at += size;
+        } else if (at < 0 || at >= size) {
+            continue;
+        }
+        mBuffer[static_cast<size_t>(at)] += filtered * level;
+    }
+}
+
+void AudioSynth::Echo(float delay, float feedback, float level) {
+    const size_t size = mBuffer.size();
+    const size_t d = static_cast<size_t>(std::max(0.0f, delay) * mFrequency);
+    if (size == 0 || d == 0 || level == 0.0f) return;
+    const std::vector<float> dry = mBuffer;
+    // tail[i] = dry[i - d] + feedback * tail[i - d]; looping buffers read across the seam, which takes a few
+    // passes to settle (each pass shrinks the error by `feedback`).
+    std::vector<float> tail(size, 0.0f);
+    const int passes = mLooping ? 6 : 1;
+    for (int pass = 0; pass < passes; ++pass)
+        for (size_t i = 0; i < size; ++i) {
+            if (!mLooping && i < d) continue;
+            const size_t from = (i + size - d % size) % size;
+            tail[i] = dry[from] + feedback * tail[from];
+        }
+    for (size_t i = 0; i < size; ++i)
+        mBuffer[i] = dry[i] + level * tail[i];
+}
+
+void AudioSynth::Normalize(float peak) {
+    float largest = 0.0f;
+    for (float s : mBuffer)
+        largest = std::max(largest, std::abs(s));
+    if (largest <= 0.0f) return;
+    const float scale = peak / largest;
+    for (float& s : mBuffer)
+        s *= scale;
+}
+
+AudioClipPtr AudioSynth::ToClip(std::string name) const {
+    std::vector<int16_t> samples(mBuffer.size());
+    for (size_t i = 0; i < mBuffer.size(); ++i)
+        samples[i] = static_cast<int16_t>(std::lround(std::clamp(mBuffer[i], -1.0f, 1.0f) * 32767.0f));
+    return AudioClip::FromSamples(std::move(name), samples, mFrequency, 1);
+}
+
+}  // namespace platform

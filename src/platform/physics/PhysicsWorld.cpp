@@ -1,0 +1,963 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/kernel/Engine.h"
+#include "platform/kernel/GameObject.h"
+#include "platform/kernel/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+// CapsuleBoxCollision.cpp: a cheaper capsule-against-box test than Bullet's general one.
+void InstallCapsuleBoxCollision(btCollisionDispatcher& dispatcher);
+
+namespace {
+
+constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
+// A resting contact hovers around zero distance; once touching, a pair stays touching until its points
+// separate by more than this, so callbacks do not flicker.
+constexpr float kStayMargin = 0.01f;
+// A kinematic body whose transform jumps further than this in one step is placed, not swept: sweeping it
+// would fling whatever it meets at the speed of the jump.
+constexpr float kTeleportDistance = 1.0f;
+constexpr float kMaxRayLength = 1.0e5f;
+// The sweep-and-prune broadphase needs bounds and a capacity up front. Horizontally far beyond any stage.
+// Vertically the range is so wide that heights resolve only to about 2 m (the float rounding of the
+// quantizer, which stays monotonic, so no overlap is lost): a crowd on flat ground has every box at nearly
+// the same height, and a fine vertical order turned each jiggle into a cascade of swaps (2000 units:
+// 10 ms a step against 7). Beyond the bounds objects still collide, the broadphase just stops telling them
+// apart.
+const btVector3 kWorldMin(-4096.0f, -16777216.0f, -4096.0f);
+const btVector3 kWorldMax(4096.0f, 16777216.0f, 4096.0f);
+constexpr int kMaxWorldObjects = 32768;
+constexpr int kProxyTag = 1;
+constexpr int kBodyTag = 2;
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+btVector3 ToBt(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+btTransform Pose(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+Vector3 Abs(const Vector3& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Bullet reads a kinematic body's next pose from its motion state at the start of a step and derives the
+// body's velocity from the move, which is what lets it push dynamic bodies.
+struct KinematicTarget final : btMotionState {
+    btTransform target = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = target; }
+    void setWorldTransform(const btTransform&) override {}
+};
+
+}  // namespace
+
+/// One enabled collider in the world: a standalone Bullet object (static colliders and triggers), or a
+/// shape inside its body's rigid body (solid colliders of a body).
+struct PhysicsProxy {
+    Collider* collider = nullptr;
+    uint64_t id = 0;
+    size_t slot = 0;
+    PhysicsBody* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;       // standalone only
+    btTransform local = btTransform::getIdentity();  // shape pose in the body's object frame (solids)
+    Vector3 center;                                  // scaled centre in the collider object's frame
+    Vector3 position;                                // collider object's world pose at the last sync
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+    int layer = 0;
+    bool trigger = false;
+    bool orphan = false;  // its body left; re-attached at the next flush
+    uint32_t queryStamp = 0;
+};
+
+struct PhysicsBody {
+    Rigidbody* rb = nullptr;
+    uint64_t id = 0;
+    size_t slot = 0;
+    KinematicTarget motion;
+    btEmptyShape empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<PhysicsProxy*> solids;                // by collider id; compound child i is solids[i]
+    std::vector<PhysicsProxy*> triggers;              // standalone triggers riding on this body
+    btTransform offset = btTransform::getIdentity();  // rigid body frame in the object's frame
+    Vector3 position;                                 // object world pose at the last sync
+    Quaternion rotation;
+    int layer = 0;
+    bool kinematic = false;
+    bool inBullet = false;
+    bool joining = false;  // joins Bullet at the next flush, once its colliders have attached
+};
+
+namespace {
+
+// The collision matrix is configuration, like layer names: it outlives Engine::Reset.
+std::array<uint32_t, LayerMask::kMaxLayers>& IgnoreMatrix() {
+    static std::array<uint32_t, LayerMask::kMaxLayers> matrix{};
+    return matrix;
+}
+bool LayersIgnore(int a, int b) {
+    if (a < 0 || b < 0 || a >= LayerMask::kMaxLayers || b >= LayerMask::kMaxLayers) return false;
+    return (IgnoreMatrix()[static_cast<size_t>(a)] >> b) & 1u;
+}
+
+struct FilterInfo {
+    const PhysicsBody* body = nullptr;
+    int layer = 0;
+    bool trigger = false;
+    Motion motion = Motion::Static;
+};
+
+FilterInfo Describe(const btCollisionObject* co) {
+    FilterInfo f;
+    if (co->getUserIndex() == kProxyTag) {
+        const auto* p = static_cast<const PhysicsProxy*>(co->getUserPointer());
+        f.body = p->body;
+        f.layer = p->layer;
+        f.trigger = p->trigger;
+        f.motion = !p->body ? Motion::Static : (p->body->kinematic ? Motion::Kinematic : Motion::Dynamic);
+    } else if (co->getUserIndex() == kBodyTag) {
+        const auto* b = static_cast<const PhysicsBody*>(co->getUserPointer());
+        f.body = b;
+        f.layer = b->layer;
+        f.motion = b->kinematic ? Motion::Kinematic : Motion::Dynamic;
+    }
+    return f;
+}
+
+// Pairs worth tracking at all: a body never meets its own colliders, the layer matrix can rule a pair
+// out, and two static colliders never meet. These only change when an object joins the world again.
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const FilterInfo a = Describe(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const FilterInfo b = Describe(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a.body && a.body == b.body) return false;
+        if (LayersIgnore(a.layer, b.layer)) return false;
+        return a.motion != Motion::Static || b.motion != Motion::Static;
+    }
+};
+
+// The phone engine's rules that depend on motion, checked every step so that a body can switch between
+// kinematic and dynamic in place: collisions need a dynamic body on one side, triggers any body.
+bool MotionAllows(const FilterInfo& a, const FilterInfo& b) {
+    if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
+    return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const FilterInfo a = Describe(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+    const FilterInfo b = Describe(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+    if (MotionAllows(a, b)) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    } else if (pair.m_algorithm) {
+        // The pair stopped counting: its contacts go with its algorithm.
+        pair.m_algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+        pair.m_algorithm = nullptr;
+    }
+}
+
+// Bullet leaves bodies of mass 0 (kinematic ones) out of its list of moving bodies when they are added.
+// Keeping every body in it lets one switch between kinematic and dynamic without leaving the broadphase,
+// where joining and leaving costs time in proportion to the crowd; Bullet's loops over the list skip
+// kinematic bodies by their flags.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void AddBody(btRigidBody& body) {
+        addRigidBody(&body);
+        if (body.isStaticObject()) m_nonStaticRigidBodies.push_back(&body);
+    }
+};
+
+// The Bullet objects proper; rebuilt whole on Engine::Reset so that no solver or broadphase state carries
+// over into the next scene.
+struct Bullet {
+    PairFilter filter;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    // Sweep and prune: a crowd moves a little every step, which it handles by small incremental updates;
+    // the tree broadphase re-collided every moved unit and cost twice as much at 2000 units. Its ray
+    // accelerator costs ~10% of a step and makes a ray through a crowd ten times cheaper.
+    bt32BitAxisSweep3 broadphase{kWorldMin, kWorldMax, kMaxWorldObjects, nullptr, false};
+    btSequentialImpulseConstraintSolver solver;
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btSphereShape querySphere{1.0f};
+    btCollisionObject queryObject;
+
+    explicit Bullet(const Vector3& gravity) {
+        InstallCapsuleBoxCollision(dispatcher);
+        dispatcher.setNearCallback(NearCallback);
+        world.setGravity(ToBt(gravity));
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+        queryObject.setCollisionShape(&querySphere);
+    }
+};
+
+bool Passes(const PhysicsProxy& p, uint32_t mask, bool triggers) {
+    if (p.orphan || (p.trigger && !triggers)) return false;
+    return (mask & LayerMask::Bit(p.collider->gameObject().layer())) != 0;
+}
+
+PhysicsProxy* ProxyOf(const btCollisionObject* co, int child_index) {
+    if (co->getUserIndex() == kProxyTag) return static_cast<PhysicsProxy*>(co->getUserPointer());
+    if (co->getUserIndex() != kBodyTag) return nullptr;
+    auto* b = static_cast<PhysicsBody*>(co->getUserPointer());
+    if (b->solids.size() == 1) return b->solids[0];
+    if (child_index >= 0 && static_cast<size_t>(child_index) < b->solids.size())
+        return b->solids[static_cast<size_t>(child_index)];
+    return nullptr;
+}
+
+bool AnyPasses(const btCollisionObject* co, uint32_t mask, bool triggers) {
+    if (co->getUserIndex() == kProxyTag)
+        return Passes(*static_cast<const PhysicsProxy*>(co->getUserPointer()), mask, triggers);
+    if (co->getUserIndex() != kBodyTag) return false;
+    const auto* b = static_cast<const PhysicsBody*>(co->getUserPointer());
+    return std::any_of(b->solids.begin(), b->solids.end(),
+                       [&](const PhysicsProxy* p) { return Passes(*p, mask, triggers); });
+}
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    uint32_t mask;
+    bool triggers;
+    PhysicsProxy* proxy = nullptr;
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t mask_, bool triggers_)
+        : ClosestRayResultCallback(from, to), mask(mask_), triggers(triggers_) {}
+    bool needsCollision(btBroadphaseProxy* bp) const override {
+        return AnyPasses(static_cast<const btCollisionObject*>(bp->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        PhysicsProxy* p = ProxyOf(r.m_collisionObject, child);
+        // A ray that starts inside a shape does not hit it, as on the phone engine.
+        if (!p || !Passes(*p, mask, triggers) || r.m_hitFraction <= 0.0f) return m_closestHitFraction;
+        proxy = p;
+        return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+    }
+};
+
+struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* query;
+    uint32_t mask;
+    bool triggers;
+    uint32_t stamp;
+    std::vector<Collider*>& out;
+    OverlapCallback(const btCollisionObject* query_, uint32_t mask_, bool triggers_, uint32_t stamp_,
+                    std::vector<Collider*>& out_)
+        : query(query_), mask(mask_), triggers(triggers_), stamp(stamp_), out(out_) {}
+    bool needsCollision(btBroadphaseProxy* bp) const override {
+        return AnyPasses(static_cast<const btCollisionObject*>(bp->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0.0f) return 0;
+        const bool first = w0->getCollisionObject() != query;
+        PhysicsProxy* p =
+            first ? ProxyOf(w0->getCollisionObject(), index0) : ProxyOf(w1->getCollisionObject(), index1);
+        if (!p || p->queryStamp == stamp || !Passes(*p, mask, triggers)) return 0;
+        p->queryStamp = stamp;
+        out.push_back(p->collider);
+        return 0;
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    std::unique_ptr<Bullet> bullet;
+    std::vector<std::unique_ptr<PhysicsProxy>> proxies;  // in order of joining; null = left
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<PhysicsProxy*> orphans;
+    std::vector<PhysicsBody*> joining;
+    ContactTracker contacts;
+    Vector3 gravity = kDefaultGravity;
+    bool autoSimulation = true;
+    bool queriesHitTriggers = true;
+    bool matrixDirty = false;
+    bool holes = false;
+    bool busy = false;  // stepping or delivering callbacks
+    uint32_t queryStamp = 0;
+    int proxyCount = 0;
+    int bodyCount = 0;
+
+    DynamicsWorld& world() { return bullet->world; }
+
+    // --- shapes and attachment -------------------------------------------------------------------------
+
+    void BuildShape(PhysicsProxy& p) {
+        const Collider& c = *p.collider;
+        const Vector3 lossy = c.transform().lossyScale();
+        const Vector3 s = Abs(lossy);
+        const ColliderShape desc = c.shape();
+        p.scale = lossy;
+        p.center = Vector3::Scale(c.center(), lossy);
+        switch (desc.kind) {
+            case ColliderShape::Kind::Sphere:
+                p.shape = std::make_unique<btSphereShape>(desc.radius * std::max({s.x, s.y, s.z}));
+                break;
+            case ColliderShape::Kind::Capsule: {
+                const int axis = std::clamp(desc.direction, 0, 2);
+                const float along = axis == 0 ? s.x : (axis == 1 ? s.y : s.z);
+                const float across =
+                    axis == 0 ? std::max(s.y, s.z) : (axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y));
+                const float r = desc.radius * across;
+                // Bullet's capsule height is the straight middle only.
+                const float middle = std::max(0.0f, desc.height * along - 2.0f * r);
+                if (axis == 0)
+                    p.shape = std::make_unique<btCapsuleShapeX>(r, middle);
+                else if (axis == 1)
+                    p.shape = std::make_unique<btCapsuleShape>(r, middle);
+                else
+                    p.shape = std::make_unique<btCapsuleShapeZ>(r, middle);
+                break;
+            }
+            case ColliderShape::Kind::Box: {
+                const Vector3 half = Vector3::Scale(desc.size, s) * 0.5f;
+                auto box = std::make_unique<btBoxShape>(ToBt(half));
+                // The margin lies inside the box; a thin box needs a thinner one.
+                box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
+                p.shape = std::move(box);
+                break;
+            }
+        }
+    }
+
+    PhysicsBody* FindBody(const Collider& c) const {
+        for (const GameObject* go = &c.gameObject(); go; go = go->ParentObject())
+            if (const Rigidbody* rb = go->GetComponent<Rigidbody>(); rb && rb->mBody) return rb->mBody;
+        return nullptr;
+    }
+
+    void AddStandalone(PhysicsProxy& p) {
+        const Transform& t = p.collider->transform();
+        p.position = t.position();
+        p.rotation = t.rotation();
+        p.layer = p.collider->gameObject().layer();
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(p.shape.get());
+        obj->setWorldTransform(Pose(p.position, p.rotation) *
+                               btTransform(btQuaternion::getIdentity(), ToBt(p.center)));
+        int flags = p.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        obj->setCollisionFlags(flags);
+        obj->setUserIndex(kProxyTag);
+        obj->setUserPointer(&p);
+        world().addCollisionObject(obj.get());
+        p.object = std::move(obj);
+    }
+
+    void RemoveStandalone(PhysicsProxy& p) {
+        if (!p.object) return;
+        world().removeCollisionObject(p.object.get());
+        p.object.reset();
+    }
+
+    // Joins `p` to `body` (or leaves it static when null). Solids become part of the body's shape, which
+    // is rebuilt unless the caller rebuilds it later.
+    void Attach(PhysicsProxy& p, PhysicsBody* body, bool rebuild = true) {
+        p.body = body;
+        p.orphan = false;
+        if (body && !p.trigger) {
+            const Transform& own = p.collider->transform();
+            const Transform& bt = body->rb->transform();
+            const btTransform centre(btQuaternion::getIdentity(), ToBt(p.center));
+            p.local = &own == &bt ? centre
+                                  : Pose(bt.position(), bt.rotation()).inverse() *
+                                        (Pose(own.position(), own.rotation()) * centre);
+            auto at = std::lower_bound(body->solids.begin(), body->solids.end(), p.id,
+                                       [](const PhysicsProxy* x, uint64_t id) { return x->id < id; });
+            body->solids.insert(at, &p);
+            if (rebuild) RebuildBody(*body);
+        } else {
+            if (body) body->triggers.push_back(&p);
+            AddStandalone(p);
+        }
+    }
+
+    void Detach(PhysicsProxy& p, bool rebuild = true) {
+        if (p.orphan) {
+            // From the back: a collider usually leaves right after its body made it an orphan.
+            auto it = std::find(orphans.rbegin(), orphans.rend(), &p);
+            if (it != orphans.rend()) orphans.erase(std::next(it).base());
+            p.orphan = false;
+        }
+        RemoveStandalone(p);
+        if (PhysicsBody* b = p.body) {
+            std::erase(b->triggers, &p);
+            const size_t before = b->solids.size();
+            std::erase(b->solids, &p);
+            if (rebuild && before != b->solids.size()) RebuildBody(*b);
+        }
+        p.body = nullptr;
+    }
+
+    void ApplyGravity(PhysicsBody& b) {
+        const bool on = b.rb->useGravity() && !b.kinematic;
+        b.body->setGravity(on ? ToBt(gravity) : btVector3(0, 0, 0));
+    }
+
+    // Brings the Bullet body up to date with its colliders and settings, at its transform's pose. A body
+    // already in the world is changed in place.
+    void RebuildBody(PhysicsBody& b) {
+        if (b.joining) return;  // built once, when it joins
+        const Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        std::unique_ptr<btCompoundShape> compound;
+        btCollisionShape* shape = &b.empty;
+        b.offset = btTransform::getIdentity();
+        if (b.solids.size() == 1) {
+            shape = b.solids[0]->shape.get();
+            b.offset = b.solids[0]->local;
+        } else if (b.solids.size() > 1) {
+            compound = std::make_unique<btCompoundShape>();
+            for (PhysicsProxy* p : b.solids)
+                compound->addChildShape(p->local, p->shape.get());
+            shape = compound.get();
+        }
+        const bool newShape = shape != body.getCollisionShape() || compound || b.compound;
+        body.setCollisionShape(shape);
+        // The pairs' collision algorithms were chosen for the old shape (and may point into it).
+        if (b.inBullet && newShape)
+            world().getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &bullet->dispatcher);
+        b.compound = std::move(compound);
+        const uint32_t c = rb.constraints();
+        const btVector3 linear(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                               c & kFreezePositionZ ? 0 : 1);
+        const btVector3 angular(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                c & kFreezeRotationZ ? 0 : 1);
+        if (b.kinematic) {
+            body.setMassProps(0, btVector3(0, 0, 0));
+            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        } else {
+            btVector3 inertia(1, 1, 1);
+            if (shape != &b.empty) shape->calculateLocalInertia(rb.mass(), inertia);
+            body.setMassProps(rb.mass(), inertia);
+            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+        body.setLinearFactor(linear);
+        body.setAngularFactor(angular);
+        body.updateInertiaTensor();
+        body.setFriction(rb.friction());
+        body.setDamping(0, 0);  // drag is ours: Bullet's damping rule is not the phone engine's
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        // Sleeping bodies would ignore the velocities the game sets.
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        const Transform& t = rb.transform();
+        b.position = t.position();
+        b.rotation = t.rotation();
+        const btTransform pose = Pose(b.position, b.rotation) * b.offset;
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        b.motion.target = pose;
+        body.setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mVelocity));
+        body.setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mAngularVelocity));
+        if (b.inBullet) {
+            world().updateSingleAabb(&body);
+        } else {
+            b.layer = rb.gameObject().layer();
+            body.setUserIndex(kBodyTag);
+            body.setUserPointer(&b);
+            world().AddBody(body);
+            b.inBullet = true;
+        }
+        ApplyGravity(b);
+    }
+
+    // Leaves and joins the broadphase again, so that its pairs are filtered anew (layer changes).
+    void Readd(btCollisionObject& obj) {
+        world().removeCollisionObject(&obj);
+        if (auto* body = btRigidBody::upcast(&obj))
+            world().AddBody(*body);
+        else
+            world().addCollisionObject(&obj);
+    }
+
+    // --- bookkeeping between steps ---------------------------------------------------------------------
+
+    void Flush() {
+        if (!joining.empty()) {
+            for (PhysicsBody* b : joining) {
+                b->joining = false;
+                RebuildBody(*b);
+            }
+            joining.clear();
+        }
+        if (holes) {
+            std::erase_if(proxies, [](const auto& p) { return !p; });
+            std::erase_if(bodies, [](const auto& b) { return !b; });
+            for (size_t i = 0; i < proxies.size(); ++i)
+                proxies[i]->slot = i;
+            for (size_t i = 0; i < bodies.size(); ++i)
+                bodies[i]->slot = i;
+            holes = false;
+        }
+        if (!orphans.empty()) {
+            std::vector<PhysicsProxy*> pending;
+            pending.swap(orphans);
+            std::sort(pending.begin(), pending.end(),
+                      [](const PhysicsProxy* a, const PhysicsProxy* b) { return a->slot < b->slot; });
+            std::vector<PhysicsBody*> touched;
+            for (PhysicsProxy* p : pending) {
+                PhysicsBody* body = FindBody(*p->collider);
+                Attach(*p, body, false);
+                if (body && !p->trigger && std::find(touched.begin(), touched.end(), body) == touched.end())
+                    touched.push_back(body);
+            }
+            for (PhysicsBody* b : touched)
+                RebuildBody(*b);
+        }
+        if (matrixDirty) {
+            // Pairs already found were filtered with the old matrix: join again so that they are re-filtered.
+            for (auto& p : proxies)
+                if (p && p->object) Readd(*p->object);
+            for (auto& b : bodies)
+                if (b && b->inBullet) Readd(*b->body);
+            matrixDirty = false;
+        }
+    }
+
+    // Before a step: transforms moved by the game move their colliders and bodies; queued forces apply.
+    void PushTransforms(float step) {
+        for (auto& owned : proxies) {
+            if (!owned || owned->orphan) continue;
+            PhysicsProxy& p = *owned;
+            const Transform& t = p.collider->transform();
+            if (!(t.lossyScale() == p.scale)) {
+                RefreshProxy(p);
+                continue;
+            }
+            if (!p.object) continue;
+            if (p.collider->gameObject().layer() != p.layer) {
+                p.layer = p.collider->gameObject().layer();
+                Readd(*p.object);
+            }
+            const Vector3 pos = t.position();
+            const Quaternion rot = t.rotation();
+            if (pos == p.position && rot == p.rotation) continue;
+            p.position = pos;
+            p.rotation = rot;
+            p.object->setWorldTransform(Pose(pos, rot) *
+                                        btTransform(btQuaternion::getIdentity(), ToBt(p.center)));
+            world().updateSingleAabb(p.object.get());
+        }
+        for (auto& owned : bodies) {
+            if (!owned || !owned->inBullet) continue;
+            PhysicsBody& b = *owned;
+            Rigidbody& rb = *b.rb;
+            if (rb.gameObject().layer() != b.layer) {
+                b.layer = rb.gameObject().layer();
+                Readd(*b.body);
+            }
+            const Transform& t = rb.transform();
+            const Vector3 pos = t.position();
+            const Quaternion rot = t.rotation();
+            const bool moved = !(pos == b.position && rot == b.rotation);
+            b.position = pos;
+            b.rotation = rot;
+            if (b.kinematic)
+                PushKinematic(b, rb, pos, rot, moved, step);
+            else
+                PushDynamic(b, rb, pos, rot, moved, step);
+        }
+    }
+
+    void PushKinematic(PhysicsBody& b, Rigidbody& rb, const Vector3& pos, const Quaternion& rot, bool moved,
+                       float step) {
+        const bool swept = rb.mMovePosition || rb.mMoveRotation;
+        const btTransform target =
+            Pose(rb.mMovePosition.value_or(pos), rb.mMoveRotation.value_or(rot)) * b.offset;
+        rb.mPendingAcceleration = {};
+        rb.mPendingVelocityChange = {};
+        if (!moved && !swept) return;
+        const float jump = (target.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
+        if (step <= 0.0f || (!swept && jump > kTeleportDistance)) {
+            b.body->setWorldTransform(target);
+            b.body->setInterpolationWorldTransform(target);
+            world().updateSingleAabb(b.body.get());
+        }
+        b.motion.target = target;
+    }
+
+    void PushDynamic(PhysicsBody& b, Rigidbody& rb, const Vector3& pos, const Quaternion& rot, bool moved,
+                     float step) {
+        btRigidBody& body = *b.body;
+        if (moved || rb.mMovePosition || rb.mMoveRotation) {
+            const btTransform pose =
+                Pose(rb.mMovePosition.value_or(pos), rb.mMoveRotation.value_or(rot)) * b.offset;
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            world().updateSingleAabb(&body);
+            rb.mMovePosition.reset();
+            rb.mMoveRotation.reset();
+        }
+        if (step <= 0.0f) return;
+        const btVector3 linear = body.getLinearFactor();
+        const btVector3 angular = body.getAngularFactor();
+        Vector3 v = rb.mVelocity + rb.mPendingAcceleration * step + rb.mPendingVelocityChange;
+        v *= 1.0f / (1.0f + rb.drag() * step);
+        const Vector3 w = rb.mAngularVelocity * (1.0f / (1.0f + rb.angularDrag() * step));
+        rb.mPendingAcceleration = {};
+        rb.mPendingVelocityChange = {};
+        body.setLinearVelocity(ToBt(v) * linear);
+        body.setAngularVelocity(ToBt(w) * angular);
+    }
+
+    // After a step: dynamic bodies write their pose to their transform; every body's velocity is read back.
+    void PullTransforms() {
+        for (auto& owned : bodies) {
+            if (!owned || !owned->inBullet) continue;
+            PhysicsBody& b = *owned;
+            Rigidbody& rb = *b.rb;
+            rb.mVelocity = FromBt(b.body->getLinearVelocity());
+            rb.mAngularVelocity = FromBt(b.body->getAngularVelocity());
+            Transform& t = rb.transform();
+            if (b.kinematic) {
+                if (!rb.mMovePosition && !rb.mMoveRotation) continue;
+                if (rb.mMovePosition) t.SetPosition(*rb.mMovePosition);
+                if (rb.mMoveRotation) t.SetRotation(*rb.mMoveRotation);
+                rb.mMovePosition.reset();
+                rb.mMoveRotation.reset();
+            } else {
+                const btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
+                t.SetPosition(FromBt(pose.getOrigin()));
+                t.SetRotation(FromBt(pose.getRotation()));
+            }
+            // What the transform reads back, so that rounding is not taken for a move by the game.
+            b.position = t.position();
+            b.rotation = t.rotation();
+        }
+    }
+
+    void CollectContacts() {
+        contacts.Begin();
+        btCollisionDispatcher& d = bullet->dispatcher;
+        const int n = d.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+            const int k = m->getNumContacts();
+            if (k == 0) continue;
+            int best = 0;
+            for (int j = 1; j < k; ++j)
+                if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()) best = j;
+            const btManifoldPoint& pt = m->getContactPoint(best);
+            const float distance = pt.getDistance();
+            if (distance > kStayMargin) continue;
+            PhysicsProxy* a = ProxyOf(m->getBody0(), pt.m_index0);
+            PhysicsProxy* b = ProxyOf(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            if (distance > 0.0f && !contacts.WasTouching(a->id, b->id)) continue;
+            const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            contacts.Add(*a->collider, *b->collider, a->trigger || b->trigger, point,
+                         FromBt(pt.m_normalWorldOnB));
+        }
+    }
+
+    void RefreshProxy(PhysicsProxy& p) {
+        PhysicsBody* body = p.orphan ? nullptr : p.body;
+        const bool wasOrphan = p.orphan;
+        Detach(p);
+        p.trigger = p.collider->isTrigger();
+        BuildShape(p);
+        if (wasOrphan) {
+            p.orphan = true;
+            orphans.push_back(&p);
+        } else {
+            Attach(p, body ? body : FindBody(*p.collider));
+        }
+    }
+
+    void Reset() {
+        // Components of a reset engine are gone already: drop the records without touching them.
+        contacts.Clear();
+        orphans.clear();
+        joining.clear();
+        bullet.reset();
+        proxies.clear();
+        bodies.clear();
+        holes = false;
+        matrixDirty = false;
+        busy = false;
+        proxyCount = 0;
+        bodyCount = 0;
+        gravity = kDefaultGravity;
+        autoSimulation = true;
+        queriesHitTriggers = true;
+        bullet = std::make_unique<Bullet>(gravity);
+    }
+};
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: components may outlive static destruction order at exit.
+    static PhysicsWorld* world = [] {
+        auto* w = new PhysicsWorld();
+        Engine::AddSystem(w);
+        return w;
+    }();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() : mImpl(std::make_unique<Impl>()) {
+    mImpl->bullet = std::make_unique<Bullet>(mImpl->gravity);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+bool PhysicsWorld::Full(const Component& what) const {
+    // One broadphase handle each at most; a few spare for re-adding.
+    if (mImpl->proxyCount + mImpl->bodyCount < kMaxWorldObjects - 8) return false;
+    Log::Error("physics world full ({} objects): '{}' stays out of it", kMaxWorldObjects - 8,
+               what.gameObject().name());
+    return true;
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    Impl& w = *mImpl;
+    if (collider.mProxy || Full(collider)) return;
+    auto owned = std::make_unique<PhysicsProxy>();
+    PhysicsProxy& p = *owned;
+    p.collider = &collider;
+    p.id = collider.GetInstanceID();
+    p.slot = w.proxies.size();
+    p.trigger = collider.isTrigger();
+    w.BuildShape(p);
+    collider.mProxy = &p;
+    w.proxies.push_back(std::move(owned));
+    ++w.proxyCount;
+    w.Attach(p, w.FindBody(collider));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    Impl& w = *mImpl;
+    PhysicsProxy* p = collider.mProxy;
+    if (!p) return;
+    w.Detach(*p);
+    w.contacts.Forget(p->id);
+    collider.mProxy = nullptr;
+    w.proxies[p->slot].reset();
+    w.holes = true;
+    --w.proxyCount;
+}
+
+void PhysicsWorld::RefreshCollider(Collider& collider) {
+    if (collider.mProxy) mImpl->RefreshProxy(*collider.mProxy);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    Impl& w = *mImpl;
+    if (rb.mBody || Full(rb)) return;
+    auto owned = std::make_unique<PhysicsBody>();
+    PhysicsBody& b = *owned;
+    b.rb = &rb;
+    b.id = rb.GetInstanceID();
+    b.slot = w.bodies.size();
+    b.kinematic = rb.isKinematic();
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), &b.motion, &b.empty);
+    b.body = std::make_unique<btRigidBody>(info);
+    rb.mBody = &b;
+    w.bodies.push_back(std::move(owned));
+    ++w.bodyCount;
+    // Colliders below that now belong to this body leave their old owner (static, or an ancestor's body).
+    std::vector<Collider*> colliders = rb.gameObject().GetComponentsInChildren<Collider>(false);
+    for (Collider* c : colliders) {
+        PhysicsProxy* p = c->mProxy;
+        if (!p || w.FindBody(*c) != &b) continue;
+        w.Detach(*p);
+        w.Attach(*p, &b, false);
+    }
+    // Colliders enabled right after it (the rest of its object, when it is made or activated) attach
+    // before it enters Bullet, so the body is built once.
+    b.joining = true;
+    w.joining.push_back(&b);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    Impl& w = *mImpl;
+    PhysicsBody* b = rb.mBody;
+    if (!b) return;
+    if (b->joining) {
+        auto it = std::find(w.joining.rbegin(), w.joining.rend(), b);
+        if (it != w.joining.rend()) w.joining.erase(std::next(it).base());
+    }
+    if (b->inBullet) w.world().removeRigidBody(b->body.get());
+    b->inBullet = false;
+    rb.mBody = nullptr;
+    // Its colliders find their new owner at the next flush: usually they are about to leave too.
+    std::vector<PhysicsProxy*> members = b->solids;
+    members.insert(members.end(), b->triggers.begin(), b->triggers.end());
+    for (PhysicsProxy* p : members) {
+        w.RemoveStandalone(*p);
+        p->body = nullptr;
+        p->orphan = true;
+        w.orphans.push_back(p);
+    }
+    b->solids.clear();
+    b->triggers.clear();
+    w.bodies[b->slot].reset();
+    w.holes = true;
+    --w.bodyCount;
+}
+
+void PhysicsWorld::RefreshBody(Rigidbody& rb) {
+    Impl& w = *mImpl;
+    PhysicsBody* b = rb.mBody;
+    if (!b) return;
+    b->kinematic = rb.isKinematic();
+    w.RebuildBody(*b);
+}
+
+Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
+    const PhysicsProxy* p = collider.mProxy;
+    if (!p) return nullptr;
+    const PhysicsBody* b = p->orphan ? mImpl->FindBody(collider) : p->body;
+    return b ? b->rb : nullptr;
+}
+
+bool PhysicsWorld::HasSolids(const Rigidbody& body) const {
+    const PhysicsBody* b = body.mBody;
+    if (!b) return false;
+    if (!b->solids.empty()) return true;
+    // Colliders waiting to re-attach count as theirs if they will come back to this body.
+    return std::any_of(mImpl->orphans.begin(), mImpl->orphans.end(), [&](const PhysicsProxy* p) {
+        return !p->trigger && mImpl->FindBody(*p->collider) == b;
+    });
+}
+
+void PhysicsWorld::Simulate(float step) {
+    Impl& w = *mImpl;
+    if (!(step > 0.0f)) {
+        Log::Error("Physics::Simulate({}): the step must be > 0", step);
+        return;
+    }
+    if (w.busy) {
+        Log::Error("Physics::Simulate called from a contact callback: ignored");
+        return;
+    }
+    w.busy = true;
+    w.Flush();
+    w.PushTransforms(step);
+    w.world().stepSimulation(step, 0, step);
+    w.PullTransforms();
+    w.CollectContacts();
+    w.contacts.Finish();
+    w.busy = false;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    mImpl->Flush();
+    mImpl->PushTransforms(0.0f);
+}
+
+void PhysicsWorld::SetGravity(const Vector3& g) {
+    mImpl->gravity = g;
+    mImpl->world().setGravity(ToBt(g));
+    for (auto& b : mImpl->bodies)
+        if (b && b->inBullet) mImpl->ApplyGravity(*b);
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float max_distance, uint32_t layer_mask, RaycastHit& hit,
+                           bool triggers) {
+    Impl& w = *mImpl;
+    w.Flush();
+    const float length = std::min(max_distance, kMaxRayLength);
+    if (!(length > 0.0f) || ray.direction.sqrMagnitude() == 0.0f) return false;
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + ray.direction * length);
+    RayCallback cb(from, to, layer_mask, triggers);
+    w.world().rayTest(from, to, cb);
+    if (!cb.hasHit() || !cb.proxy) return false;
+    hit.collider = cb.proxy->collider;
+    hit.rigidbody = cb.proxy->body ? cb.proxy->body->rb : nullptr;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = FromBt(cb.m_hitNormalWorld).normalized();
+    hit.distance = cb.m_closestHitFraction * length;
+    return true;
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, uint32_t layer_mask,
+                                std::vector<Collider*>& out, bool triggers) {
+    Impl& w = *mImpl;
+    out.clear();
+    if (!(radius > 0.0f)) return 0;
+    w.Flush();
+    Bullet& bt = *w.bullet;
+    bt.querySphere.setUnscaledRadius(radius);
+    bt.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+    OverlapCallback cb(&bt.queryObject, layer_mask, triggers, ++w.queryStamp, out);
+    w.world().contactTest(&bt.queryObject, cb);
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return static_cast<int>(out.size());
+}
+
+int PhysicsWorld::colliderCount() const {
+    return mImpl->proxyCount;
+}
+
+int PhysicsWorld::bodyCount() const {
+    return mImpl->bodyCount;
+}
+
+void PhysicsWorld::FixedStep(float step) {
+    if (mImpl->autoSimulation) Simulate(step);
+}
+
+void PhysicsWorld::OnEngineReset() {
+    mImpl->Reset();
+}
+
+Vector3 PhysicsWorld::gravity() const {
+    return mImpl->gravity;
+}
+bool PhysicsWorld::autoSimulation() const {
+    return mImpl->autoSimulation;
+}
+void PhysicsWorld::SetAutoSimulation(bool on) {
+    mImpl->autoSimulation = on;
+}
+bool PhysicsWorld::queriesHitTriggers() const {
+    return mImpl->queriesHitTriggers;
+}
+void PhysicsWorld::SetQueriesHitTriggers(bool on) {
+    mImpl->queriesHitTriggers = on;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    auto& m = IgnoreMatrix();
+    const uint32_t before = m[static_cast<size_t>(a)];
+    if (ignore) {
+        m[static_cast<size_t>(a)] |= LayerMask::Bit(b);
+        m[static_cast<size_t>(b)] |= LayerMask::Bit(a);
+    } else {
+        m[static_cast<size_t>(a)] &= ~LayerMask::Bit(b);
+        m[static_cast<size_t>(b)] &= ~LayerMask::Bit(a);
+    }
+    if (m[static_cast<size_t>(a)] != before) mImpl->matrixDirty = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    return LayersIgnore(a, b);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// Where a sprite sits in the atlas: texture coordinates (v grows upwards, row 0 at the bottom), its size
+/// in pixels and its 9-slice border in pixels (left, bottom, right, top; zeros for sprites that stretch).
+struct SpriteRegion {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int width = 0, height = 0;
+    std::array<float, 4> border{};
+    /// The name had no art: this is the rounded-rectangle stand-in.
+    bool fallback = false;
+
+    bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
+/// One RGBA texture holding every sprite, made procedurally the first time a name is asked for. A name with
+/// no art gets the shared rounded-rectangle stand-in (never a failure). The renderer uploads the parts that
+/// changed.
+class SpriteAtlas {
+public:
+    static constexpr int kSize = 2048;
+
+    SpriteAtlas();
+
+    /// The region of `name`, making it now if needed. Valid until the atlas is destroyed.
+    const SpriteRegion& Find(std::string_view name);
+    /// The region of the plain white block (colour-only images).
+    const SpriteRegion& White() { return Find("ui/white"); }
+    /// How many sprites it holds.
+    size_t size() const { return mRegions.size(); }
+
+    /// RGBA bytes, kSize x kSize, row 0 at the bottom.
+    const std::vector<uint8_t>& pixels() const { return mPixels; }
+    /// The rows changed since the last call ([first, last), empty when nothing changed); clears the mark.
+    bool TakeDirtyRows(int& first_row, int& last_row);
+
+private:
+    bool Place(int w, int h, int& x, int& y);
+    const SpriteRegion& Store(const std::string& name, const struct SpriteImage& image, bool fallback);
+
+    std::vector<uint8_t> mPixels;
+    std::map<std::string, SpriteRegion, std::less<>> mRegions;
+    int mShelfX = 0, mShelfY = 0, mShelfHeight = 0;
+    int mDirtyFirst = 0, mDirtyLast = 0;
+    bool mFullReported = false;
+};
+
+}  // namespace platform

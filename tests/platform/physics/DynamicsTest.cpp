@@ -1,0 +1,230 @@
+#include "PhysicsFixture.h"
+
+#include "platform/kernel/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+
+#include <cstring>
+
+using namespace platform;
+
+using Dynamics = PhysicsTest;
+
+namespace {
+Rigidbody& FloatingBody(float mass) {
+    GameObject* go = GameObject::Create("body");
+    auto& rb = go->AddComponent<Rigidbody>();
+    go->AddComponent<SphereCollider>();
+    rb.SetMass(mass);
+    rb.SetUseGravity(false);
+    return rb;
+}
+}  // namespace
+
+TEST_F(Dynamics, EachForceModeChangesVelocityByItsRuleOverOneStep) {
+    struct Case {
+        ForceMode mode;
+        float mass;
+        float push;
+        float expected;
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 1.0f, 450.0f, 9.0f},  // 450 N * 0.02 s / 1 kg
+        {ForceMode::Force, 2.0f, 450.0f, 4.5f},
+        {ForceMode::Acceleration, 2.0f, 100.0f, 2.0f},  // mass does not matter
+        {ForceMode::Impulse, 2.0f, 5.0f, 2.5f},
+        {ForceMode::VelocityChange, 4.0f, 3.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Rigidbody& rb = FloatingBody(c.mass);
+        rb.AddForce({c.push, 0, 0}, c.mode);
+        EXPECT_FLOAT_EQ(rb.velocity().x, 0.0f) << "applies at the step, not before";
+        Steps(1);
+        EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+        Steps(1);  // nothing left over for the next step
+        EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+        EXPECT_NEAR(rb.transform().position().x, c.expected * 0.04f, 1e-4f);
+    }
+}
+
+TEST_F(Dynamics, ForcesAddedOnAFrameWithoutAStepWaitForTheNextStep) {
+    Rigidbody& rb = FloatingBody(1.0f);
+    Engine::Tick(0.01f);  // no fixed step yet
+    rb.AddForce({450, 0, 0});
+    Engine::Tick(0.01f);  // the accumulator reaches one step
+    EXPECT_NEAR(rb.velocity().x, 9.0f, 1e-4f);
+}
+
+TEST_F(Dynamics, KinematicBodyIsNeitherPushedNorPulledAndSweepsDynamicBodiesAside) {
+    Ground();
+    GameObject* wall = Ball("wall", {0, 0.5f, 0});
+    auto& wallBody = *wall->GetComponent<Rigidbody>();
+    wallBody.SetIsKinematic(true);
+    GameObject* ball = Ball("ball", {-3, 0.5f, 0});
+    ball->GetComponent<Rigidbody>()->SetVelocity({10, 0, 0});
+    wallBody.AddForce({1000, 0, 0});
+    Steps(30);
+    EXPECT_EQ(wall->transform().position(), (Vector3{0, 0.5f, 0}));
+    EXPECT_LT(ball->transform().position().x, -0.9f);  // bounced off, never went through
+
+    // Swept by MovePosition, the kinematic body shoves the resting ball ahead of it.
+    GameObject* target = Ball("target", {0, 0.5f, 3});
+    Steps(5);
+    for (int i = 1; i <= 20; ++i) {
+        wallBody.MovePosition({0, 0.5f, i * 0.1f});
+        Steps(1);
+    }
+    EXPECT_NEAR(wall->transform().position().z, 2.0f, 1e-5f);
+    EXPECT_GT(target->transform().position().z, 3.05f);
+    EXPECT_GT(target->GetComponent<Rigidbody>()->velocity().z, 1.0f);
+}
+
+TEST_F(Dynamics, SwitchingToDynamicStartsFromRestAndFalls) {
+    GameObject* go = Ball("b", {0, 10, 0});
+    auto& rb = *go->GetComponent<Rigidbody>();
+    rb.SetIsKinematic(true);
+    rb.SetVelocity({3, 0, 0});
+    Steps(10);
+    EXPECT_EQ(go->transform().position(), (Vector3{0, 10, 0}));
+    rb.SetIsKinematic(false);
+    EXPECT_EQ(rb.velocity(), Vector3{});
+    Steps(50);  // one second of free fall: 4.9 m
+    EXPECT_NEAR(go->transform().position().y, 10.0f - 0.5f * 9.81f, 0.15f);
+    EXPECT_NEAR(go->transform().position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(rb.velocity().y, -9.81f, 0.01f);
+}
+
+TEST_F(Dynamics, MovingTheTransformOfADynamicBodyPlacesItThere) {
+    GameObject* go = Ball("b", {0, 0, 0});
+    auto& rb = *go->GetComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetVelocity({1, 0, 0});
+    Steps(10);
+    go->transform().SetPosition({0, 5, 0});
+    Steps(10);
+    EXPECT_NEAR(go->transform().position().x, 0.2f, 1e-4f);  // the velocity is kept
+    EXPECT_NEAR(go->transform().position().y, 5.0f, 1e-5f);
+}
+
+TEST_F(Dynamics, ConstraintsAndDragShapeTheMotion) {
+    Ground();
+    // An upright capsule with frozen rotation stays upright when shoved at its top.
+    GameObject* unit = GameObject::Create("unit");
+    unit->transform().SetPosition({0, 0, 0});
+    auto& rb = unit->AddComponent<Rigidbody>();
+    rb.SetConstraints(kFreezeRotation | kFreezePositionZ);
+    auto& capsule = unit->AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.3f);
+    capsule.SetHeight(1.0f);
+    capsule.SetCenter({0, 0.5f, 0});
+    GameObject* ball = Ball("ball", {-2, 0.9f, 0}, 0.2f);
+    ball->GetComponent<Rigidbody>()->SetVelocity({6, 0, 0});
+    Steps(60);
+    EXPECT_EQ(unit->transform().rotation(), Quaternion::identity());
+    EXPECT_NEAR(unit->transform().position().y, 0.0f, 0.02f);  // stands on its bottom cap, pivot at the feet
+    EXPECT_GT(unit->transform().position().x, 0.05f);
+    EXPECT_NEAR(unit->transform().position().z, 0.0f, 1e-6f);
+
+    // Drag: v *= 1 / (1 + drag * dt) each step.
+    Rigidbody& slow = FloatingBody(1.0f);
+    slow.transform().SetPosition({0, 10, 0});  // clear of the ground
+    slow.SetDrag(5.0f);
+    slow.SetVelocity({10, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(slow.velocity().x, 10.0f / 1.1f, 1e-4f);
+}
+
+TEST_F(Dynamics, InactiveObjectsLeaveTheWorldAndComeBackAndResetLeavesNothing) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    Ground();
+    GameObject* parent = GameObject::Create("team");
+    for (int i = 0; i < 3; ++i) {
+        GameObject* unit = Ball("unit", {i * 2.0f, 0.5f, 0});
+        unit->transform().SetParent(&parent->transform());
+    }
+    EXPECT_EQ(world.colliderCount(), 4);
+    EXPECT_EQ(world.bodyCount(), 3);
+    parent->SetActive(false);
+    Steps(1);
+    EXPECT_EQ(world.colliderCount(), 1);
+    EXPECT_EQ(world.bodyCount(), 0);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), 4.4f, LayerMask::kEverything, hit));
+    parent->SetActive(true);
+    EXPECT_EQ(world.bodyCount(), 3);
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), 4.4f, LayerMask::kEverything, hit));
+    Steps(5);
+    EXPECT_NEAR(parent->ChildObjects()[2]->transform().position().y, 0.5f, 0.02f);
+
+    Engine::Reset();
+    EXPECT_EQ(world.colliderCount(), 0);
+    EXPECT_EQ(world.bodyCount(), 0);
+    EXPECT_FALSE(Physics::Raycast(Ray({0, 5, 0}, {0, -1, 0}), 100, LayerMask::kEverything, hit));
+    Steps(2);  // an empty world steps fine
+}
+
+TEST_F(Dynamics, ManualSteppingWhenAutoSimulationIsOff) {
+    Rigidbody& rb = FloatingBody(1.0f);
+    rb.SetVelocity({1, 0, 0});
+    Physics::SetAutoSimulation(false);
+    Steps(5);
+    EXPECT_EQ(rb.transform().position().x, 0.0f);
+    Physics::Simulate(0.02f);
+    Physics::Simulate(0.02f);
+    EXPECT_NEAR(rb.transform().position().x, 0.04f, 1e-5f);
+    Physics::Simulate(-1.0f);  // refused
+    EXPECT_NEAR(rb.transform().position().x, 0.04f, 1e-5f);
+    Engine::Reset();
+    EXPECT_TRUE(Physics::autoSimulation());
+}
+
+namespace {
+// A crowd of upright capsules on two layers walking into each other, hashed frame by frame.
+std::vector<uint64_t> CrowdTrajectory() {
+    Engine::Reset();
+    GameObject* ground = GameObject::Create("ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>().SetSize({60, 1, 60});
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* go = GameObject::Create("u");
+        const bool left = i % 2 == 0;
+        go->SetLayer(left ? 8 : 9);
+        go->transform().SetPosition({left ? -6.0f : 6.0f, 0.0f, (i / 2) * 0.7f - 10.0f});
+        auto& rb = go->AddComponent<Rigidbody>();
+        rb.SetConstraints(kFreezeRotationX | kFreezeRotationZ);
+        auto& c = go->AddComponent<CapsuleCollider>();
+        c.SetRadius(0.3f);
+        c.SetHeight(1.0f);
+        c.SetCenter({0, 0.5f, 0});
+        bodies.push_back(&rb);
+    }
+    std::vector<uint64_t> hashes;
+    for (int frame = 0; frame < 150; ++frame) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const float dir = i % 2 == 0 ? 1.0f : -1.0f;
+            bodies[i]->AddForce({dir * 20.0f, 0, ((i * 7) % 5 - 2) * 1.0f});
+        }
+        Engine::Tick(1.0f / 30.0f);
+        uint64_t h = 1469598103934665603ull;
+        for (Rigidbody* rb : bodies) {
+            const Vector3 p = rb->transform().position();
+            uint32_t bits[3];
+            std::memcpy(bits, &p, sizeof bits);
+            for (uint32_t b : bits)
+                h = (h ^ b) * 1099511628211ull;
+        }
+        hashes.push_back(h);
+    }
+    return hashes;
+}
+}  // namespace
+
+TEST_F(Dynamics, TheSameWorldBuiltTheSameWayStepsTheSameFrameForFrame) {
+    const std::vector<uint64_t> first = CrowdTrajectory();
+    const std::vector<uint64_t> second = CrowdTrajectory();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "frames diverge at " << i;
+    EXPECT_NE(first.front(), first.back());  // things did move
+}

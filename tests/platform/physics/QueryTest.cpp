@@ -1,0 +1,117 @@
+#include "PhysicsFixture.h"
+
+#include "platform/physics/PhysicsWorld.h"
+
+using namespace platform;
+
+using Queries = PhysicsTest;
+
+TEST_F(Queries, RaycastTakesTheNearestColliderOnTheMaskOnly) {
+    GameObject* near = StaticBox("near", {0, 0, 5}, {2, 2, 1}, kPlayer);
+    GameObject* far = StaticBox("far", {0, 0, 10}, {2, 2, 1}, kAI);
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, 100, LayerMask::kEverything, hit));
+    EXPECT_EQ(hit.gameObject(), near);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+
+    ASSERT_TRUE(Physics::Raycast(ray, 100, LayerMask::GetMask({"AI"}), hit));
+    EXPECT_EQ(hit.gameObject(), far);
+    EXPECT_FALSE(Physics::Raycast(ray, 9, LayerMask::GetMask({"AI"}), hit));  // too short
+    EXPECT_FALSE(Physics::Raycast(ray, 100, LayerMask::GetMask({"Ground"}), hit));
+}
+
+TEST_F(Queries, RaycastSkipsDisabledCollidersTriggersOnRequestAndTheShapeItStartsIn) {
+    GameObject* zone = StaticBox("zone", {0, 0, 3}, {2, 2, 1}, 0, true);
+    GameObject* off = StaticBox("off", {0, 0, 5}, {2, 2, 1});
+    off->GetComponent<BoxCollider>()->SetEnabled(false);
+    GameObject* wall = StaticBox("wall", {0, 0, 8}, {2, 2, 1});
+    GameObject* self = Ball("self", {0, 0, 0});
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(ray, 100, LayerMask::kEverything, hit));
+    EXPECT_EQ(hit.gameObject(), zone);  // triggers are hit by default
+    ASSERT_TRUE(Physics::Raycast(ray, 100, LayerMask::kEverything, hit, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.gameObject(), wall);
+    Physics::SetQueriesHitTriggers(false);
+    ASSERT_TRUE(Physics::Raycast(ray, 100, LayerMask::kEverything, hit));
+    EXPECT_EQ(hit.gameObject(), wall);
+    // A body hit by a ray from outside reports its body.
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, -5}, {0, 0, 1}), 100, LayerMask::kEverything, hit));
+    EXPECT_EQ(hit.gameObject(), self);
+    EXPECT_EQ(hit.rigidbody, self->GetComponent<Rigidbody>());
+}
+
+TEST_F(Queries, OverlapSphereFillsTheCallersVectorByMaskInCreationOrder) {
+    GameObject* p1 = Ball("p1", {1, 0, 0}, 0.5f, kPlayer);
+    GameObject* a1 = Ball("a1", {0, 0, 2}, 0.5f, kAI);
+    GameObject* p2 = Ball("p2", {-2, 0, 0}, 0.5f, kPlayer);
+    Ball("farAway", {20, 0, 0}, 0.5f, kPlayer);
+    GameObject* zone = StaticBox("zone", {0, 0, -2}, {1, 1, 1}, kPlayer, true);
+    GameObject* off = Ball("off", {0, 0, 1}, 0.5f, kPlayer);
+    off->GetComponent<SphereCollider>()->SetEnabled(false);
+
+    std::vector<Collider*> found(7, nullptr);  // stale content is cleared, storage reused
+    const auto* storage = found.data();
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.0f, LayerMask::GetMask({"Player"}), found), 3);
+    EXPECT_EQ(found,
+              (std::vector<Collider*>{p1->GetComponent<SphereCollider>(), p2->GetComponent<SphereCollider>(),
+                                      zone->GetComponent<BoxCollider>()}));
+    EXPECT_EQ(found.data(), storage);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.0f, LayerMask::GetMask({"Player"}), found,
+                                     QueryTriggerInteraction::Ignore),
+              2);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2.0f, LayerMask::kEverything, found), 4);
+    EXPECT_EQ(found[1], a1->GetComponent<SphereCollider>());
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.2f, LayerMask::kEverything, found), 0);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_F(Queries, CollidersMovedByTheirTransformAreFoundAtTheirNewPlaceAfterAStep) {
+    GameObject* slot = StaticBox("slot", {0, 0, 0}, {1, 1, 1});
+    RaycastHit hit;
+    const Ray down({5, 10, 0}, {0, -1, 0});
+    ASSERT_FALSE(Physics::Raycast(down, 100, LayerMask::kEverything, hit));
+    slot->transform().SetPosition({5, 0, 0});
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast(down, 100, LayerMask::kEverything, hit));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+    slot->transform().SetPosition({5, 2, 0});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast(down, 100, LayerMask::kEverything, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+}
+
+using LayerMatrix = PhysicsTest;
+
+TEST_F(LayerMatrix, IgnoredLayersPassThroughEachOtherEvenWhenChangedWhileTouching) {
+    std::vector<std::string> j;
+    Ground(kGround);
+    GameObject* player = Ball("player", {0, 0.5f, 0}, 0.5f, kPlayer);
+    GameObject* enemy = Ball("enemy", {3, 0.5f, 0}, 0.5f, kAI);
+    enemy->AddComponent<ContactLog>(&j);
+    Steps(5);
+    EXPECT_EQ(j, (std::vector<std::string>{"enemy:CollisionEnter:ground"}));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kAI, kGround));
+
+    Physics::IgnoreLayerCollision(kGround, kAI);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kAI, kGround));
+    Steps(30);
+    EXPECT_LT(enemy->transform().position().y, -1.0f);  // fell through
+    EXPECT_NEAR(player->transform().position().y, 0.5f, 0.02f);
+    EXPECT_EQ(j, (std::vector<std::string>{"enemy:CollisionEnter:ground", "enemy:CollisionExit:ground"}));
+
+    // Moving an object to another layer re-filters it too.
+    player->SetLayer(kAI);
+    Steps(30);
+    EXPECT_LT(player->transform().position().y, -1.0f);
+}
+
+TEST_F(LayerMatrix, BadLayersAreRefused) {
+    Physics::IgnoreLayerCollision(-1, 3);
+    Physics::IgnoreLayerCollision(3, 32);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 32));
+}
