@@ -1,5 +1,6 @@
-// One physics step and one frame of nav agents with 200, 1000 and 2000 units: two crowds of upright
-// capsules on two layers walking into each other in the middle of a stage, as in a battle.
+// Physics and navigation at battle sizes (200, 1000, 2000 units): two crowds of upright capsules on two
+// layers walking into each other in the middle of a stage. One fixed step, a battle's structural moments,
+// the per-frame queries, one frame of nav agents alone, and one frame of agents driving bodies.
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/LayerMask.h"
@@ -205,8 +206,8 @@ void BM_UnitsFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PhysicsStep)->Arg(200)->Arg(1000)->Arg(2000)->Iterations(100)->Unit(benchmark::kMillisecond);
-// Second argument: 0 = OverlapSphere of radius 5 at the front, 1 = a 30 m ray into the enemy crowd.
 BENCHMARK(BM_BattleLifecycle)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+// Second argument: 0 = OverlapSphere of radius 5 at the front, 1 = a 30 m ray into the enemy crowd.
 BENCHMARK(BM_Queries)
     ->Args({1000, 0})
     ->Args({1000, 1})

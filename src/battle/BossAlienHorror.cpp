@@ -2,10 +2,20 @@
 
 namespace Vantor {
 
-// Filled by the bosses issue: the attack choice and the blows.
-void BossAlienHorror::AttackEnemy() {}
-void BossAlienHorror::BossAttack1Hit() {}
-void BossAlienHorror::BossAttack3Hit() {}
+void BossAlienHorror::AttackEnemy() {
+    SwingOneOfThree();
+}
+
+void BossAlienHorror::BossAttack1Hit() {
+    StrikeArea(PointOrSelf(mFrontPoint.get()), AreaBlow(2, 300, 1));
+    VibrateMedium();
+}
+
+void BossAlienHorror::BossAttack3Hit() {
+    StrikeArea(transform().position(), AreaBlow(5, 400, 1));
+    PlayParticle(mHitGroundParticle.get());
+    VibrateMedium();
+}
 
 void BossAlienHorror::DropLinks() {
     BossBase::DropLinks();

@@ -2,11 +2,25 @@
 
 namespace Vantor {
 
-// Filled by the bosses issue: the attack choice and the blows.
-void BossAlienSerpent::AttackEnemy() {}
-void BossAlienSerpent::BossAttack1Hit() {}
-void BossAlienSerpent::BossAttack2Hit() {}
-void BossAlienSerpent::BossAttack3Hit() {}
+void BossAlienSerpent::AttackEnemy() {
+    SwingOneOfThree();
+}
+
+void BossAlienSerpent::BossAttack1Hit() {
+    StrikeArea(PointOrSelf(mLeftHandPoint.get()), AreaBlow(2, 400, 1));
+    VibrateMedium();
+}
+
+void BossAlienSerpent::BossAttack2Hit() {
+    StrikeArea(PointOrSelf(mRightHandPoint.get()), AreaBlow(2, 400, 1));
+    VibrateMedium();
+}
+
+void BossAlienSerpent::BossAttack3Hit() {
+    StrikeArea(Midway(mLeftHandPoint.get(), mRightHandPoint.get()), AreaBlow(4, 500, 1));
+    PlayParticle(mHitGroundParticle.get());
+    VibrateMedium();
+}
 
 void BossAlienSerpent::DropLinks() {
     BossBase::DropLinks();

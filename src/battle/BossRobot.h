@@ -20,8 +20,15 @@ public:
     void BattleStartGame();
     void DropLinks() override;
 
+    /// A target this far or farther is not swung at.
+    static constexpr float kReach = 5;
+
 protected:
     void CollectParts() override;
+
+private:
+    /// A fist blow: half damage against ordinary units, double against bosses.
+    static AreaBlow Punch(float radius);
 };
 
 }  // namespace Vantor

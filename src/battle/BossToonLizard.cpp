@@ -2,10 +2,28 @@
 
 namespace Vantor {
 
-// Filled by the bosses issue: the attack choice and the blows.
-void BossToonLizard::AttackEnemy() {}
-void BossToonLizard::BossAttack1Hit() {}
-void BossToonLizard::BossAttack2Hit() {}
+void BossToonLizard::AttackEnemy() {
+    if (TargetWithin(kReach)) {
+        ++mAttackCount;
+        Swing(mAttackCount % 4 == 0 ? "Attack2" : "Attack1");
+        return;
+    }
+    // Only a boss without any target looks for one; a far one is waited for.
+    if (!mAttackTarget) BossFindATarget(false);
+    mCurrentCD = kRecheckSeconds;
+}
+
+void BossToonLizard::BossAttack1Hit() {
+    StrikeArea(PointOrSelf(mFrontArea.get()), AreaBlow(4, 100, 1));
+}
+
+void BossToonLizard::BossAttack2Hit() {
+    AreaBlow slam(6, 150, 1);
+    slam.pushes_dead = true;
+    StrikeArea(PointOrSelf(mFrontArea.get()), slam);
+    PlayParticle(mHitGroundParticle.get());
+    VibrateMedium();
+}
 
 void BossToonLizard::DropLinks() {
     BossBase::DropLinks();

@@ -22,10 +22,11 @@ void RobotArcher::BattleStart() {
 }
 
 void RobotArcher::FindAttackTarget() {
-    for (size_t i = mEnemyList.size(); i-- > 0;) {
-        const RobotBase* enemy = mEnemyList[i].get();
-        if (!enemy || !enemy->IsLiving()) mEnemyList.erase(mEnemyList.begin() + static_cast<long>(i));
-    }
+    // One pass, order kept: the same list as removing the gone from the end one by one.
+    std::erase_if(mEnemyList, [](const platform::Ref<RobotBase>& ref) {
+        const RobotBase* enemy = ref.get();
+        return !enemy || !enemy->IsLiving();
+    });
     if (mEnemyList.empty()) {
         mAttackTarget.Reset();
     } else {

@@ -133,20 +133,18 @@ void RobotBase::SeperateFromTeam(const platform::Vector3& velocity) {
 void RobotBase::FindAttckTarget(const std::vector<platform::Ref<RobotTeam>>& enemy_team_list, bool) {
     if (mIsDead) return;
     const TargetCandidates candidates(enemy_team_list, mAttackTarget.get());
-    const int count = candidates.Count();
-    if (count > 0) {
-        // Spread out: with more than three candidates, take the first one nobody has chosen yet, or any
-        // one at random when all are taken.
-        RobotBase* chosen = candidates.First();
-        if (count > 3 && chosen && chosen->mIsAttacked) {
-            chosen = candidates.FirstUnattacked();
-            if (!chosen) chosen = candidates.At(platform::Random::Range(0, count));
-        }
-        if (chosen) {
-            mAttackTarget = chosen;
-            FaceTowards(chosen->transform().position());
-            chosen->mIsAttacked = true;
-        }
+    // Spread out: with more than three candidates, take the first one nobody has chosen yet, or any one at
+    // random when all are taken (the scan then went through the whole list, so `seen` is the count).
+    const TargetCandidates::Front front = candidates.Scan(3);
+    RobotBase* chosen = front.first;
+    if (chosen && chosen->mIsAttacked && front.seen > 3) {
+        chosen = front.firstUnattacked;
+        if (!chosen) chosen = candidates.At(platform::Random::Range(0, front.seen));
+    }
+    if (chosen) {
+        mAttackTarget = chosen;
+        FaceTowards(chosen->transform().position());
+        chosen->mIsAttacked = true;
     }
     mLastFindTargetTime = static_cast<float>(platform::Time::time());
 }

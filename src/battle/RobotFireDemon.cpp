@@ -2,11 +2,25 @@
 
 namespace Vantor {
 
-// Filled by the bosses issue: the attack choice and the blows.
-void RobotFireDemon::AttackEnemy() {}
-void RobotFireDemon::BossAttack1Hit() {}
-void RobotFireDemon::BossAttack2Hit() {}
-void RobotFireDemon::BossAttack3Hit() {}
+void RobotFireDemon::AttackEnemy() {
+    SwingOneOfThree();
+}
+
+void RobotFireDemon::BossAttack1Hit() {
+    StrikeArea(PointOrSelf(mLeftHandPoint.get()), AreaBlow(5, 700, 3));
+    VibrateMedium();
+}
+
+void RobotFireDemon::BossAttack2Hit() {
+    StrikeArea(PointOrSelf(mRightHandPoint.get()), AreaBlow(5, 400, 2));
+    VibrateMedium();
+}
+
+void RobotFireDemon::BossAttack3Hit() {
+    StrikeArea(transform().position(), AreaBlow(10, 400, 0.5f));
+    PlayParticle(mHitGroundParticle.get());
+    VibrateMedium();
+}
 
 void RobotFireDemon::DropLinks() {
     BossBase::DropLinks();

@@ -2,9 +2,15 @@
 
 namespace Vantor {
 
-// Filled by the bosses issue: the attack choice and the blows.
-void RobotGolem::AttackEnemy() {}
-void RobotGolem::BossAttack1Hit() {}
+void RobotGolem::AttackEnemy() {
+    Swing("Attack");
+}
+
+void RobotGolem::BossAttack1Hit() {
+    StrikeArea(transform().position(), AreaBlow(10, 500, 1));
+    PlayParticle(mHitGroundParticle.get());
+    VibrateMedium();
+}
 
 void RobotGolem::DropLinks() {
     BossBase::DropLinks();

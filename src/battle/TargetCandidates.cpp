@@ -3,18 +3,14 @@
 #include "battle/RobotBase.h"
 #include "battle/RobotTeam.h"
 
-#include <algorithm>
+#include <cstdint>
 
 namespace Vantor {
 namespace {
 
-/// Teams this small are recounted at every query: cheaper than trusting bookkeeping (bosses die their own
-/// way) and exact whatever happened to their units.
-constexpr size_t kRecountBelow = 5;
-
-uint64_t Key(platform::Handle handle) {
-    return (uint64_t(handle.generation) << 32) | handle.index;
-}
+/// Teams this small are recounted at every query: as cheap as the bookkeeping, and exact whatever happened
+/// to their units (bosses die their own way).
+constexpr size_t kRecountBelow = 4;
 
 }  // namespace
 
@@ -23,7 +19,7 @@ struct TargetCandidates::Index {
     std::vector<platform::Ref<RobotBase>> units;
     /// 1 while units[i] is counted in `living`.
     std::vector<uint8_t> counted;
-    /// The team's list size when the snapshot was taken; a different size means the list changed.
+    /// The team's list size when the snapshot was taken; another size means the list changed.
     size_t listSize = 0;
     int living = 0;
     /// Every unit before it is dead or gone.
@@ -36,7 +32,6 @@ struct TargetCandidates::Index {
         units = owner.mRobotList;
         listSize = units.size();
         counted.assign(units.size(), 0);
-        living = 0;
         firstLiving = firstFree = 0;
         Recount();
     }
@@ -50,12 +45,12 @@ struct TargetCandidates::Index {
         }
     }
 
-    /// Whether unit i lives; a unit seen dead stops being counted.
-    bool Live(size_t i) {
-        const RobotBase* robot = units[i].get();
-        if (robot && robot->IsLiving()) return true;
+    /// Unit i if it lives; a unit found dead stops being counted.
+    RobotBase* Live(size_t i) {
+        RobotBase* robot = units[i].get();
+        if (robot && robot->IsLiving()) return robot;
         Forget(i);
-        return false;
+        return nullptr;
     }
 
     void Forget(size_t i) {
@@ -64,10 +59,9 @@ struct TargetCandidates::Index {
         --living;
     }
 
-    size_t Find(const RobotBase& robot) const {
-        const platform::Handle handle = robot.handle();
+    size_t Find(platform::Handle unit) const {
         for (size_t i = 0; i < units.size(); ++i)
-            if (units[i].handle() == handle) return i;
+            if (units[i].handle() == unit) return i;
         return units.size();
     }
 
@@ -75,79 +69,91 @@ struct TargetCandidates::Index {
         while (firstLiving < units.size() && !Live(firstLiving))
             ++firstLiving;
         if (firstFree < firstLiving) firstFree = firstLiving;
-        while (firstFree < units.size() && (!Live(firstFree) || units[firstFree]->mIsAttacked))
+        while (firstFree < units.size()) {
+            const RobotBase* robot = Live(firstFree);
+            if (robot && !robot->mIsAttacked) break;
             ++firstFree;
+        }
+    }
+
+    /// The first living unit from `from` on that is not `left_out`, and whether it qualifies by `test`.
+    template <class Test>
+    RobotBase* FirstFrom(size_t from, const RobotBase* left_out, Test test) {
+        for (size_t i = from; i < units.size(); ++i)
+            if (RobotBase* robot = Live(i); robot && robot != left_out && test(*robot)) return robot;
+        return nullptr;
     }
 };
 
-std::unordered_map<uint64_t, TargetCandidates::Index>& TargetCandidates::Indexes() {
-    static std::unordered_map<uint64_t, Index> indexes;
+std::vector<std::unique_ptr<TargetCandidates::Index>>& TargetCandidates::Indexes() {
+    static std::vector<std::unique_ptr<Index>> indexes;
     return indexes;
 }
 
-void TargetCandidates::SweepDestroyedTeams() {
-    // Indexes of destroyed teams are dropped whenever the table has doubled since the last sweep.
-    static size_t sweep_at = 64;
-    auto& indexes = Indexes();
-    if (indexes.size() < sweep_at) return;
-    std::erase_if(indexes, [](const auto& entry) { return !platform::Object::Resolve(entry.second.team); });
-    sweep_at = std::max<size_t>(64, indexes.size() * 2);
-}
-
-TargetCandidates::TargetCandidates(const std::vector<platform::Ref<RobotTeam>>& teams, const RobotBase* left_out)
+TargetCandidates::TargetCandidates(const std::vector<platform::Ref<RobotTeam>>& teams,
+                                   const RobotBase* left_out)
     : mTeams(teams), mLeftOut(left_out) {}
 
 TargetCandidates::Index* TargetCandidates::Eligible(const platform::Ref<RobotTeam>& ref) {
     const RobotTeam* team = ref.get();
     if (!team || team->mIsAllDead) return nullptr;
+    const platform::Handle handle = team->handle();
     auto& indexes = Indexes();
-    auto found = indexes.find(Key(team->handle()));
-    if (found == indexes.end()) {
-        SweepDestroyedTeams();
-        found = indexes.emplace(Key(team->handle()), Index{}).first;
-        found->second.Build(*team);
-    } else if (found->second.listSize != team->mRobotList.size()) {
-        found->second.Build(*team);
-    } else if (found->second.units.size() < kRecountBelow) {
-        found->second.Recount();
-    }
-    Index* index = &found->second;
-    index->AdvanceCursors();
-    return index;
+    if (handle.index >= indexes.size()) indexes.resize(handle.index + 1);
+    std::unique_ptr<Index>& slot = indexes[handle.index];
+    if (!slot) slot = std::make_unique<Index>();
+    Index& index = *slot;
+    if (!(index.team == handle) || index.listSize != team->mRobotList.size())
+        index.Build(*team);
+    else if (index.units.size() < kRecountBelow)
+        index.Recount();
+    index.AdvanceCursors();
+    return &index;
 }
 
-bool TargetCandidates::LeavesOutOf(const Index& index) const {
-    if (!mLeftOut || !mLeftOut->IsLiving()) return false;
-    const size_t i = index.Find(*mLeftOut);
-    return i < index.units.size() && index.counted[i];
+int TargetCandidates::CountIn(const Index& index) const {
+    int count = index.living;
+    // A unit stands in its own team's list; one without a team is looked for everywhere.
+    const platform::Handle home = mLeftOut ? mLeftOut->mRobotTeam.handle() : platform::Handle{};
+    if (mLeftOut && (home == index.team || home == platform::Handle{}) && mLeftOut->IsLiving()) {
+        const size_t i = index.Find(mLeftOut->handle());
+        if (i < index.units.size() && index.counted[i]) --count;
+    }
+    return count;
+}
+
+TargetCandidates::Front TargetCandidates::Scan(int enough) const {
+    Front front;
+    for (const auto& team : mTeams) {
+        Index* index = Eligible(team);
+        if (!index) continue;
+        const int here = CountIn(*index);
+        if (here == 0) continue;
+        if (!front.first)
+            front.first =
+                index->FirstFrom(index->firstLiving, mLeftOut, [](const RobotBase&) { return true; });
+        if (!front.firstUnattacked)
+            front.firstUnattacked = index->FirstFrom(index->firstFree, mLeftOut,
+                                                     [](const RobotBase& u) { return !u.mIsAttacked; });
+        front.seen += here;
+        if (front.seen > enough && front.firstUnattacked) break;
+    }
+    return front;
 }
 
 int TargetCandidates::Count() const {
     int count = 0;
     for (const auto& team : mTeams)
-        if (Index* index = Eligible(team)) count += index->living - (LeavesOutOf(*index) ? 1 : 0);
+        if (const Index* index = Eligible(team)) count += CountIn(*index);
     return count;
 }
 
 RobotBase* TargetCandidates::First() const {
-    for (const auto& team : mTeams) {
-        Index* index = Eligible(team);
-        if (!index) continue;
-        for (size_t i = index->firstLiving; i < index->units.size(); ++i)
-            if (index->Live(i) && index->units[i].get() != mLeftOut) return index->units[i].get();
-    }
-    return nullptr;
-}
-
-RobotBase* TargetCandidates::FirstUnattacked() const {
-    for (const auto& team : mTeams) {
-        Index* index = Eligible(team);
-        if (!index) continue;
-        for (size_t i = index->firstFree; i < index->units.size(); ++i) {
-            RobotBase* robot = index->units[i].get();
-            if (index->Live(i) && !robot->mIsAttacked && robot != mLeftOut) return robot;
-        }
-    }
+    for (const auto& team : mTeams)
+        if (Index* index = Eligible(team))
+            if (RobotBase* robot =
+                    index->FirstFrom(index->firstLiving, mLeftOut, [](const RobotBase&) { return true; }))
+                return robot;
     return nullptr;
 }
 
@@ -156,28 +162,23 @@ RobotBase* TargetCandidates::At(int position) const {
     for (const auto& team : mTeams) {
         Index* index = Eligible(team);
         if (!index) continue;
-        const int here = index->living - (LeavesOutOf(*index) ? 1 : 0);
+        const int here = CountIn(*index);
         if (position >= here) {
             position -= here;
             continue;
         }
-        for (size_t i = index->firstLiving; i < index->units.size(); ++i) {
-            if (!index->Live(i) || index->units[i].get() == mLeftOut) continue;
-            if (position-- == 0) return index->units[i].get();
-        }
-        return nullptr;
+        return index->FirstFrom(index->firstLiving, mLeftOut,
+                                [&position](const RobotBase&) { return position-- == 0; });
     }
     return nullptr;
 }
 
 void TargetCandidates::NoteDeath(const RobotBase& unit) {
-    const RobotTeam* team = unit.mRobotTeam.get();
-    if (!team) return;
+    const platform::Handle team = unit.mRobotTeam.handle();
     auto& indexes = Indexes();
-    const auto found = indexes.find(Key(team->handle()));
-    if (found == indexes.end()) return;
-    Index& index = found->second;
-    const size_t i = index.Find(unit);
+    if (team.index >= indexes.size() || !indexes[team.index] || !(indexes[team.index]->team == team)) return;
+    Index& index = *indexes[team.index];
+    const size_t i = index.Find(unit.handle());
     if (i < index.units.size()) index.Forget(i);
 }
 

@@ -2,8 +2,7 @@
 
 #include "platform/kernel/Ref.h"
 
-#include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace Vantor {
@@ -15,38 +14,47 @@ class RobotTeam;
 /// `mIsAllDead` is clear, in team order and then unit order, optionally leaving out one unit (the searcher's
 /// current target).
 ///
-/// A search would otherwise walk every enemy unit, and thousands of units searching in one battle made that
-/// quadratic. Each team keeps a small index instead (a snapshot of its units, its living count, a cursor at
-/// its first living unit and one at its first living unit nobody has chosen yet), so a query costs about one
-/// step per listed team. The cursors only move forwards because death and `mIsAttacked` are never undone
-/// within a battle; the living count follows `NoteDeath`, which every death calls. A team whose unit list
-/// changed is indexed again, and teams of a few units are simply recounted.
+/// Listing every enemy for every search made big battles quadratic. Each team keeps a small index instead
+/// (a snapshot of its units, its living count, a cursor at its first living unit and one at its first living
+/// unit nobody has chosen yet), so a query costs about one step per listed team, and the usual one stops at
+/// the first teams. The cursors only move forwards because death and `mIsAttacked` are never undone within a
+/// battle; the living count follows `NoteDeath`, which every death calls (teams of a few units, such as a
+/// boss's, are simply recounted). A team whose unit list changed is indexed again.
 class TargetCandidates {
 public:
+    /// What the front of the list holds: enough for the spreading rule without counting everything.
+    struct Front {
+        RobotBase* first = nullptr;
+        /// The first candidate whose `mIsAttacked` is clear; nullptr when there is none.
+        RobotBase* firstUnattacked = nullptr;
+        /// Candidates seen; the exact count unless the scan stopped early.
+        int seen = 0;
+    };
+
     TargetCandidates(const std::vector<platform::Ref<RobotTeam>>& teams, const RobotBase* left_out);
 
+    /// Scans until more than `enough` candidates were seen and an unattacked one was found, or to the end.
+    Front Scan(int enough) const;
     /// Number of candidates.
     int Count() const;
     /// The first candidate, nullptr when there is none.
     RobotBase* First() const;
-    /// The first candidate whose `mIsAttacked` is clear, nullptr when every one is taken.
-    RobotBase* FirstUnattacked() const;
     /// Candidate `index` (from 0) in list order, nullptr when out of range.
     RobotBase* At(int index) const;
 
-    /// A unit of `team` died (or is about to be destroyed while alive): its team's living count drops.
+    /// A unit died (or is about to be destroyed alive): its team's living count drops.
     static void NoteDeath(const RobotBase& unit);
-    /// Forgets every index (tests and a fresh engine).
+    /// Forgets every index (tests and benchmarks that start over).
     static void Clear();
 
 private:
     struct Index;
-    static std::unordered_map<uint64_t, Index>& Indexes();
-    static void SweepDestroyedTeams();
+    /// Indexes by the team's handle slot; an entry whose generation differs belongs to a destroyed team.
+    static std::vector<std::unique_ptr<Index>>& Indexes();
     /// The index of `team`, brought up to date; nullptr for a missing or wiped-out team.
     static Index* Eligible(const platform::Ref<RobotTeam>& team);
-    /// Whether `mLeftOut` stands among `index`'s units as a living one.
-    bool LeavesOutOf(const Index& index) const;
+    /// Candidates of one team: its living units less the left-out one.
+    int CountIn(const Index& index) const;
 
     const std::vector<platform::Ref<RobotTeam>>& mTeams;
     const RobotBase* mLeftOut;

@@ -1,5 +1,6 @@
 #include "grid/RobotTeamManager.h"
 
+#include "battle/BossBase.h"
 #include "battle/RobotBase.h"
 #include "battle/RobotTeam.h"
 #include "config/ConfigManager.h"
@@ -276,7 +277,15 @@ void RobotTeamManager::StartBattle(ArrowResult arrow_result) {
     }
 }
 
+void RobotTeamManager::BossRegist(BossBase& boss) {
+    const platform::Handle handle = boss.handle();
+    if (std::none_of(mBossList.begin(), mBossList.end(),
+                     [handle](const platform::Ref<BossBase>& b) { return b.handle() == handle; }))
+        mBossList.emplace_back(&boss);
+}
+
 void RobotTeamManager::ReleaseBattle() {
+    mBossList.clear();
     for (auto* list : {&mTeamInBattleList, &mEnemyTeamInBattleList}) {
         for (auto& ref : *list) {
             if (RobotTeam* team = ref.get()) {

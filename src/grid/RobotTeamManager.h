@@ -46,7 +46,7 @@ public:
     std::vector<platform::Ref<RobotTeam>> mTeamTemplateList;
     std::vector<platform::Ref<RobotTeam>> mTeamInBattleList;
     std::vector<platform::Ref<RobotTeam>> mEnemyTeamInBattleList;
-    /// Kept empty: registering a boss has no effect.
+    /// The bosses of the current battle (each registers at creation; the HUD's boss health bar reads them).
     std::vector<platform::Ref<BossBase>> mBossList;
     std::vector<int> mUnlockTeam{101};
     int mLevelMaxLimit = 5;
@@ -91,7 +91,8 @@ public:
     std::vector<int> UnlockTeamsForLevel(int level_won);
 
     void EnemyTeamRegist(RobotTeam& team);
-    void BossRegist(BossBase& boss) { (void)boss; }
+    /// Lists a boss of the enemy side (once).
+    void BossRegist(BossBase& boss);
     void TeamChangeTarget() {}
     void ClearNullTeamInBattle();
 

@@ -54,11 +54,9 @@ platform::CommandResult AudioAnswer(const platform::CommandArgs&) {
     answer["audioOn"] = manager->mIsAudioOn;
     OJson music = nullptr;
     if (const platform::AudioSource* bgm = manager->mBGMAudio.get())
-        music = {{"clip", ClipName(bgm->clip())},
-                 {"state", StateName(bgm->state())},
-                 {"time", Rounded(bgm->time())},
-                 {"volume", Rounded(bgm->volume())},
-                 {"loop", bgm->loop()}};
+        music = {{"clip", ClipName(bgm->clip())}, {"state", StateName(bgm->state())},
+                 {"time", Rounded(bgm->time())},  {"volume", Rounded(bgm->volume())},
+                 {"loop", bgm->loop()},           {"audible", bgm->isPlaying() && bgm->volume() > 0.0f}};
     answer["music"] = music;
     int players = 0, in_use = 0;
     for (const platform::Ref<AudioObject>& player : manager->mAudioList)

@@ -6,6 +6,7 @@
 #include "battle/RobotShowUpEffect.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/Quaternion.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/render/ParticleEmitter.h"
 
 using namespace Vantor;

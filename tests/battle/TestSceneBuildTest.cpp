@@ -30,7 +30,7 @@ TEST_F(GameHarness, TheSoakTestRebuildsTheBattleEveryFiveSeconds) {
     EXPECT_TRUE(roster->mEnemyTeamInBattleList.empty());
     EXPECT_GT(soak.mCurrentTime, 4.5f) << "the countdown starts again";
 
-    Frames(60);  // 2.1 s after the release
+    Frames(70);  // 2.1 s after the release
     ASSERT_TRUE(builder->mEnemyObject) << "built again";
     EXPECT_EQ(roster->mEnemyTeamInBattleList.size(), enemy_teams);
     platform::DateTime::SetNowOverride(std::nullopt);

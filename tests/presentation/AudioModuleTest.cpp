@@ -49,6 +49,7 @@ TEST_F(AudioModuleTest, TheAudioCommandTellsWhatAPlayerHears) {
     EXPECT_EQ(a["music"]["clip"], AudioSoundBank::kBGM);
     EXPECT_EQ(a["music"]["state"], "paused");
     EXPECT_EQ(a["music"]["volume"], 1.0);
+    EXPECT_EQ(a["music"]["audible"], false);
     EXPECT_EQ(a["players"], 2);
     EXPECT_EQ(a["inUse"], 2);
     ASSERT_EQ(a["sounds"].size(), 2u);
@@ -70,10 +71,13 @@ TEST_F(AudioModuleTest, SceneDataCanAddButtonSoundsMusicChangesAndLoaders) {
     GameObject* built =
         platform::TemplateFactory::Build(nlohmann::json::parse(R"({"name": "Button", "components": [
             {"type": "AudioSoundPlay", "clip": "CarClip"},
-            {"type": "AudioBGMChange", "clips": ["BGM", "WinCip"], "playWhenStart": true},
-            {"type": "AudioManagerLoader"}]})"),
+            {"type": "AudioBGMChange", "clips": ["BGM", "WinCip"], "playWhenStart": true}]})"),
                                          "button.json", error);
     ASSERT_TRUE(built) << error;
+    GameObject* loader = platform::TemplateFactory::Build(
+        nlohmann::json::parse(R"({"name": "Loader", "components": [{"type": "AudioManagerLoader"}]})"),
+        "loader.json", error);
+    ASSERT_TRUE(loader) << error;
     EXPECT_EQ(built->GetComponent<AudioSoundPlay>()->mAudioClip->name(), "CarClip");
     const AudioBGMChange* change = built->GetComponent<AudioBGMChange>();
     ASSERT_EQ(change->mBGM.size(), 2u);
@@ -81,6 +85,7 @@ TEST_F(AudioModuleTest, SceneDataCanAddButtonSoundsMusicChangesAndLoaders) {
     EXPECT_TRUE(change->mIsPlayWhenStart);
 
     // A scene made from it: the loader makes the manager, the button plays through it.
+    GameObject::Instantiate(*loader);
     GameObject* button = GameObject::Instantiate(*built);
     Frames(2);
     ASSERT_TRUE(AudioManager::mInstance);

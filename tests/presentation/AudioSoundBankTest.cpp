@@ -35,8 +35,9 @@ TEST(AudioSoundBankTest, EverySoundIsAudibleUnclippedAndAsLongAsItsMoment) {
         EXPECT_LE(clip->Peak(), 0.9f);
         EXPECT_GT(clip->Rms(), 0.02f);
         // Every one-shot fades out instead of stopping on a click.
-        if (c.name != std::string(AudioSoundBank::kBGM))
+        if (c.name != std::string(AudioSoundBank::kBGM)) {
             EXPECT_LT(std::abs(clip->Sample(clip->samples() - 1)), 300);
+        }
     }
     EXPECT_FALSE(AudioSoundBank::Clip("Nope"));
 }

@@ -1,10 +1,35 @@
 #include "platform/audio/AudioSynth.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 namespace platform {
+namespace {
+
+/// One cycle of a sine, read with linear interpolation: far cheaper than std::sin per sample, and its error
+/// (below 1e-6) is well under the 16-bit output's step.
+constexpr int kSineSize = 4096;
+const std::array<float, kSineSize + 1>& SineTable() {
+    static const std::array<float, kSineSize + 1> table = [] {
+        std::array<float, kSineSize + 1> t{};
+        for (int i = 0; i <= kSineSize; ++i)
+            t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSineSize));
+        return t;
+    }();
+    return table;
+}
+
+float Sine(double phase) {
+    const double at = phase * kSineSize;
+    const int i = static_cast<int>(at);
+    const float frac = static_cast<float>(at - i);
+    const auto& t = SineTable();
+    return t[i] + (t[i + 1] - t[i]) * frac;
+}
+
+}  // namespace
 
 AudioSynth::AudioSynth(float seconds, int frequency, bool looping, uint32_t noise_seed)
     : mBuffer(static_cast<size_t>(std::max(0.0f, seconds) * std::max(1, frequency) + 0.5f), 0.0f),
@@ -13,10 +38,10 @@ AudioSynth::AudioSynth(float seconds, int frequency, bool looping, uint32_t nois
       mNoise(noise_seed ? noise_seed : 1) {}
 
 float AudioSynth::Oscillator(Waveform wave, double phase) {
-    const double p = phase - std::floor(phase);
+    const double p = phase;  // in [0, 1)
     switch (wave) {
         case Waveform::Sine:
-            return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+            return Sine(p);
         case Waveform::Triangle:
             return static_cast<float>(1.0 - 4.0 * std::abs(p - 0.5));
         case Waveform::Square:
@@ -37,38 +62,41 @@ void AudioSynth::Add(const SynthNote& note) {
     const long long size = static_cast<long long>(mBuffer.size());
     const long long count = static_cast<long long>(note.duration * mFrequency);
     if (size == 0 || count <= 0) return;
-    const long long first = std::llround(note.start * mFrequency);
     const double dt = 1.0 / mFrequency;
     const double glide = note.frequencyEnd > 0.0f && note.frequency > 0.0f
-                             ? std::log(static_cast<double>(note.frequencyEnd) / note.frequency)
+                             ? std::log(static_cast<double>(note.frequencyEnd) / note.frequency) / count
                              : 0.0;
     const float alpha =
         note.lowPass > 0.0f
             ? static_cast<float>(1.0 - std::exp(-2.0 * std::numbers::pi * note.lowPass / mFrequency))
             : 1.0f;
+    const long long attack = static_cast<long long>(note.attack * mFrequency);
+    const long long release = static_cast<long long>(note.release * mFrequency);
     const double decay_step = note.decay > 0.0f ? std::exp(-dt / note.decay) : 1.0;
+    // Where the note's first sample lands; a looping buffer takes it modulo its length.
+    long long at = std::llround(note.start * mFrequency);
+    if (mLooping) at = ((at % size) + size) % size;
+
     double decay = 1.0;
     double phase = 0.0;
+    double step = note.frequency * dt;  // cycles per sample
+    const double step_glide = std::exp(glide);
     float filtered = 0.0f;
-    for (long long i = 0; i < count; ++i) {
-        const double t = i * dt;
-        const double frequency =
-            glide != 0.0 ? note.frequency * std::exp(glide * (t / note.duration)) : note.frequency;
+    for (long long i = 0; i < count; ++i, ++at) {
         float level = note.gain * static_cast<float>(decay);
-        if (t < note.attack)
-            level *= static_cast<float>(t / note.attack);
+        if (i < attack)
+            level *= static_cast<float>(i) / attack;
         else
             decay *= decay_step;
-        const double left = note.duration - t;
-        if (note.release > 0.0f && left < note.release) level *= static_cast<float>(left / note.release);
+        if (count - i < release) level *= static_cast<float>(count - i) / release;
         const float raw = Oscillator(note.wave, phase);
         filtered += alpha * (raw - filtered);
-        phase += frequency * dt;
+        phase += step;
+        if (phase >= 1.0) phase -= std::floor(phase);
+        step *= step_glide;
 
-        long long at = first + i;
         if (mLooping) {
-            at %= size;
-            if (at < 0) at += size;
+            if (at == size) at = 0;
         } else if (at < 0 || at >= size) {
             continue;
         }
@@ -84,11 +112,11 @@ void AudioSynth::Echo(float delay, float feedback, float level) {
     // tail[i] = dry[i - d] + feedback * tail[i - d]; looping buffers read across the seam, which takes a few
     // passes to settle (each pass shrinks the error by `feedback`).
     std::vector<float> tail(size, 0.0f);
-    const int passes = mLooping ? 6 : 1;
+    const int passes = mLooping ? 4 : 1;
+    const size_t shift = d % size;
     for (int pass = 0; pass < passes; ++pass)
-        for (size_t i = 0; i < size; ++i) {
-            if (!mLooping && i < d) continue;
-            const size_t from = (i + size - d % size) % size;
+        for (size_t i = mLooping ? 0 : std::min(d, size); i < size; ++i) {
+            const size_t from = i >= shift ? i - shift : i + size - shift;
             tail[i] = dry[from] + feedback * tail[from];
         }
     for (size_t i = 0; i < size; ++i)

@@ -1,6 +1,7 @@
 #include "platform/nav/NavMesh.h"
 
 #include "platform/kernel/Log.h"
+#include "platform/nav/NavAgentSystem.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshState.h"
 
@@ -39,6 +40,8 @@ void NavMeshGround::Add(const NavMeshGround& other) {
 
 bool NavMesh::Build(const NavMeshBuildSettings& settings, const NavMeshGround& ground,
                     const std::vector<NavMeshObstacle>& obstacles) {
+    // The agents' system clears the mesh on Engine::Reset; it must exist even before the first agent.
+    NavAgentSystem::Get();
     NavMeshState& state = NavMeshState::Get();
     state.Clear();
     std::vector<unsigned char> tile;

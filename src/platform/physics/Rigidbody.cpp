@@ -16,9 +16,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       mFriction(other.mFriction),
       mKinematic(other.mKinematic),
       mUseGravity(other.mUseGravity),
-      mConstraints(other.mConstraints),
-      mVelocity(other.mVelocity),
-      mAngularVelocity(other.mAngularVelocity) {}
+      mConstraints(other.mConstraints) {}
 
 Rigidbody::~Rigidbody() = default;
 

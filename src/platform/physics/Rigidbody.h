@@ -43,7 +43,7 @@ enum RigidbodyConstraints : uint32_t {
 class Rigidbody : public ComponentT<Rigidbody> {
 public:
     Rigidbody() = default;
-    /// Copies the settings and the velocities; the copy joins the world on its own.
+    /// Copies the settings; the copy starts at rest and joins the world on its own.
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 

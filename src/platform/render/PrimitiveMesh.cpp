@@ -154,7 +154,7 @@ MeshData BuildRaw(PrimitiveShape shape) {
         case PrimitiveShape::Box:
             return Box();
         case PrimitiveShape::Sphere:
-            return Sphere(6, false);
+            return Sphere(5, false);
         case PrimitiveShape::Capsule:
             return Sphere(4, true);
         case PrimitiveShape::Cylinder:

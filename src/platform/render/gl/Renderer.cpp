@@ -14,6 +14,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/LeakCheckPause.h"
 #include "platform/render/gl/SceneDrawer.h"
 #include "platform/render/gl/UiDrawer.h"
 #include "platform/render/gl/Window.h"
@@ -163,6 +164,7 @@ void DrawOverlay() {
 void RenderSystem::Render() {
     State& s = S();
     if (!s.active) return;
+    QUIBBET_DRIVER_SCOPE;
     const auto start = std::chrono::steady_clock::now();
     if (!EnsureTarget(Screen::width(), Screen::height())) return;
     s.stats = RenderStats{};
@@ -240,6 +242,7 @@ void RenderSystem::Render() {
 bool Renderer::Install(std::string& error) {
     State& s = S();
     if (s.active) return true;
+    QUIBBET_DRIVER_SCOPE;
     if (!Window::IsOpen()) {
         error = "no window to draw into";
         return false;
@@ -271,6 +274,7 @@ bool Renderer::Install(std::string& error) {
 
 void Renderer::Uninstall() {
     State& s = S();
+    QUIBBET_DRIVER_SCOPE;
     if (s.active) Engine::RemoveSystem(&s.system);
     s.active = false;
     ParticleEmitter::SetSimulation(false);
@@ -290,6 +294,7 @@ bool Renderer::IsActive() {
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     State& s = S();
     if (!s.active || !s.hasFrame) return false;
+    QUIBBET_DRIVER_SCOPE;
     width = s.width;
     height = s.height;
     std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);

@@ -4,6 +4,7 @@
 #include "platform/kernel/Log.h"
 #include "platform/os/Os.h"
 #include "platform/render/Screen.h"
+#include "platform/render/gl/LeakCheckPause.h"
 #include "platform/render/gl/Renderer.h"
 
 #include <SDL.h>
@@ -12,12 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define QUIBBET_LSAN_SCOPE __lsan::ScopedDisabler lsan_scope
-#else
-#define QUIBBET_LSAN_SCOPE
-#endif
 
 namespace platform {
 namespace {
@@ -212,8 +207,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         error = "the window size must be positive";
         return false;
     }
-    // Mesa and the display libraries keep a few allocations for the whole process; they are not ours.
-    QUIBBET_LSAN_SCOPE;
+    QUIBBET_DRIVER_SCOPE;
     if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -262,6 +256,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
 void Window::Close() {
     State& s = S();
     if (!s.window) return;
+    QUIBBET_DRIVER_SCOPE;
     Os::SetBackgroundAction(nullptr);
     Os::SetInBackground(false);
     SDL_GL_DeleteContext(s.context);
@@ -296,6 +291,7 @@ void Window::WaitForEvent(int milliseconds) {
 }
 
 void Window::Present() {
+    QUIBBET_DRIVER_SCOPE;
     if (S().window) SDL_GL_SwapWindow(S().window);
 }
 
