@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,8 +86,15 @@ constexpr float kFrame = 1.0f / 30.0f;
 constexpr double kMaxGameSeconds = 180;
 /// One cycle of the benchmark's team mix: 25 units of every kind.
 constexpr std::array<int, 8> kTeamMix{102, 502, 202, 302, 402, 602, 702, 102};
-constexpr float kLatticeStep = 0.42f;
-constexpr int kColumns = 31;
+/// Each side's lattice spans 13 m across (clear of the stage's rocks) and up to 14 m deep: as loose as the
+/// game's formations (0.8 m) while that fits, denser for the largest armies.
+constexpr float kLatticeWidth = 13.0f;
+constexpr float kLatticeDepth = 14.0f;
+constexpr float kLooseStep = 0.8f;
+
+float LatticeStep(int n) {
+    return std::min(kLooseStep, std::sqrt(kLatticeWidth * kLatticeDepth / static_cast<float>(n)));
+}
 
 void Tick() {
     platform::Engine::Tick(kFrame);
@@ -114,10 +122,12 @@ void Boot() {
     Tick();
 }
 
-/// The lattice point `k` of one side: rows fill from the side's back towards the middle.
-platform::Vector3 LatticePoint(int k, bool player) {
-    const float x = (static_cast<float>(k % kColumns) - (kColumns - 1) / 2.0f) * kLatticeStep;
-    const float row = static_cast<float>(k / kColumns) * kLatticeStep;
+/// The lattice point `k` of one side of `n` units: rows fill from the side's back towards the middle.
+platform::Vector3 LatticePoint(int k, int n, bool player) {
+    const float step = LatticeStep(n);
+    const int columns = static_cast<int>(kLatticeWidth / step) + 1;
+    const float x = (static_cast<float>(k % columns) - static_cast<float>(columns - 1) / 2.0f) * step;
+    const float row = static_cast<float>(k / columns) * step;
     return {x, 0, player ? -14.0f + row : 15.5f - row};
 }
 
@@ -141,8 +151,9 @@ void Spawn(int n, bool player, platform::Transform* holder) {
             team = copy->GetComponent<Vantor::RobotTeam>();
         }
         if (!team) continue;
-        for (const auto& unit : team->mRobotList)
-            if (unit) unit->transform().SetPosition(LatticePoint(placed++, player));
+        // An enemy copy has not awoken yet (its holder is inactive): its units are found among its children.
+        for (Vantor::RobotBase* unit : team->gameObject().GetComponentsInChildren<Vantor::RobotBase>(true))
+            unit->transform().SetPosition(LatticePoint(placed++, n, player));
         if (!player) roster.EnemyTeamRegist(*team);
     }
 }

@@ -63,11 +63,13 @@ RobotBase* PlainSearch(const std::vector<platform::Ref<RobotTeam>>& teams, const
     for (const auto& ref : teams)
         if (const RobotTeam* team = ref.get(); team && !team->mIsAllDead)
             for (const auto& u : team->mRobotList)
-                if (RobotBase* robot = u.get(); robot && robot->IsLiving() && robot != current) c.push_back(robot);
+                if (RobotBase* robot = u.get(); robot && robot->IsLiving() && robot != current)
+                    c.push_back(robot);
     if (c.empty()) return nullptr;
     size_t i = 0;
     while (c[i]->mIsAttacked && c.size() > 3)
-        if (++i == c.size()) return c[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(c.size())))];
+        if (++i == c.size())
+            return c[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(c.size())))];
     return c[i];
 }
 

@@ -338,6 +338,8 @@ Json BossUnit(const std::string& name, const std::string& boss_class, float hp, 
                      {{"type", "Rigidbody"},
                       {"mass", Num(b.mass)},
                       {"drag", 2},
+                      // A boss steers by a steady force, which ground friction would swallow whole.
+                      {"friction", 0},
                       {"isKinematic", true},
                       {"constraints", Json::array({"FreezeRotation"})}},
                      {{"type", "CapsuleCollider"},

@@ -109,8 +109,8 @@ void RobotBase::PlayAnimatorWalk() {
 }
 
 void RobotBase::PlayArcherArrackAnim() {
-    const bool throws = mRobotUnitType == RobotUnitType::ChairThrower ||
-                        (mRobotUnitType == RobotUnitType::bomber && !mIsWin);
+    const bool throws =
+        mRobotUnitType == RobotUnitType::ChairThrower || (mRobotUnitType == RobotUnitType::bomber && !mIsWin);
     if (!throws) return;
     if (platform::Animator* animator = mMeshAnimator.get()) mAnimatorState = animator->currentStateName();
     if (!mIsDead) FireAttackTrigger();
@@ -229,7 +229,8 @@ void RobotBase::OnCollisionEnter(const platform::Contact& contact) {
     }
 
     RobotBase* target = mAttackTarget.get();
-    if (IdLevel() != 6 && target && DistanceTo(*target) > 2 && !mEnemyInCollider.empty() && !KeepsDistance()) {
+    if (IdLevel() != 6 && target && DistanceTo(*target) > 2 && !mEnemyInCollider.empty() &&
+        !KeepsDistance()) {
         // Whoever walked into us is the nearer fight.
         if (RobotBase* latest = mEnemyInCollider.back().get()) {
             mAttackTarget = latest;
@@ -389,7 +390,8 @@ void RobotBase::IAmDead() {
     const bool pushed = PlayDeathAnimation();
     if (platform::Collider* collider = mCollider.get()) collider->SetEnabled(false);
     if (platform::NavMeshAgent* agent = mNavMesh.get()) agent->SetEnabled(false);
-    // Without its collider a corpse would sink through the ground; one that was not flung stays where it fell.
+    // Without its collider a corpse would sink through the ground; one that was not flung stays where it
+    // fell.
     if (!pushed)
         if (platform::Rigidbody* body = mRigidbody.get()) body->SetIsKinematic(true);
 }
@@ -527,7 +529,8 @@ void RobotBase::Stand() {
 void RobotBase::FaceTowards(const platform::Vector3& point) {
     platform::Vector3 direction = point - transform().position();
     direction.y = 0;
-    if (direction.sqrMagnitude() > 1e-8f) transform().SetRotation(platform::Quaternion::LookRotation(direction));
+    if (direction.sqrMagnitude() > 1e-8f)
+        transform().SetRotation(platform::Quaternion::LookRotation(direction));
 }
 
 void RobotBase::FireAttackTrigger() {

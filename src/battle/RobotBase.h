@@ -99,14 +99,14 @@ public:
 
     /// Numbers of the combat rules.
     static constexpr float kLevelOneHp = 100000;
-    static constexpr float kKeepDistance = 10;     ///< chair throwers and bombers shoot from this far
+    static constexpr float kKeepDistance = 10;  ///< chair throwers and bombers shoot from this far
     static constexpr float kRangedWalkSpeed = 0.8f;
     static constexpr float kMeleeMinSpeed = 2;
     static constexpr float kMeleeMaxSpeed = 5;
-    static constexpr float kRunAwaySpeed = 15;     ///< the first leg of running away
-    static constexpr float kRunningSpeed = 10;     ///< every frame after it
+    static constexpr float kRunAwaySpeed = 15;  ///< the first leg of running away
+    static constexpr float kRunningSpeed = 10;  ///< every frame after it
     static constexpr float kCorpsePush = 450.5f;
-    static constexpr float kRunAwayCountdown = 30; ///< seconds the bonus target gives the HUD
+    static constexpr float kRunAwayCountdown = 30;  ///< seconds the bonus target gives the HUD
 
     // Battle operations, in slot order.
     virtual void FindAttckTarget(const std::vector<platform::Ref<RobotTeam>>& enemy_team_list,

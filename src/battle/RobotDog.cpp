@@ -67,7 +67,8 @@ void RobotDog::DogFindAttackTarget() {
     } else {
         size_t pick = Farthest(mEnemyPriorityList, here);
         chosen = mEnemyPriorityList[pick];
-        // Another dog has it: pass it over for the next farthest, or crowd a taken one once enough were passed.
+        // Another dog has it: pass it over for the next farthest, or crowd a taken one once enough were
+        // passed.
         while (chosen->mIsDogAttacked) {
             mEnemyPriorityList2.push_back(chosen);
             if (mEnemyPriorityList.size() <= 1) {
@@ -101,9 +102,8 @@ void RobotDog::Leap(RobotBase& target, float offset) {
     if (platform::Rigidbody* body = mRigidbody.get()) body->SetIsKinematic(true);
     const platform::Vector3 at = target.transform().position();
     const platform::Ref<RobotBase> victim(&target);
-    platform::Tween::Move(transform(), {at.x - 0.3f, at.y, at.z + offset}, kLeapSeconds).OnComplete([this, victim] {
-        mAttackBegin(victim);
-    });
+    platform::Tween::Move(transform(), {at.x - 0.3f, at.y, at.z + offset}, kLeapSeconds)
+        .OnComplete([this, victim] { mAttackBegin(victim); });
 }
 
 void RobotDog::mAttackBegin(const platform::Ref<RobotBase>& attack_target) {
@@ -129,7 +129,8 @@ void RobotDog::AttackEnemy() {
     RobotSoldier::AttackEnemy();
 }
 
-void RobotDog::FindAttckTarget(const std::vector<platform::Ref<RobotTeam>>& enemy_team_list, bool is_allow_the_same) {
+void RobotDog::FindAttckTarget(const std::vector<platform::Ref<RobotTeam>>& enemy_team_list,
+                               bool is_allow_the_same) {
     if (mIsDead) return;
     RobotBase* target = mAttackTarget.get();
     RobotBase* first = nullptr;

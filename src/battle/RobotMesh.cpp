@@ -23,7 +23,8 @@ void RobotMesh::Awake() {
 }
 
 void RobotMesh::OnDestroy() {
-    if (auto* animator = gameObject().GetComponent<platform::Animator>()) animator->RemoveEventHandlers(*this);
+    if (auto* animator = gameObject().GetComponent<platform::Animator>())
+        animator->RemoveEventHandlers(*this);
 }
 
 }  // namespace Vantor

@@ -20,7 +20,8 @@ void RobotShowUpEffect::Awake() {
 }
 
 void RobotShowUpEffect::OnDestroy() {
-    if (auto* animator = gameObject().GetComponent<platform::Animator>()) animator->RemoveEventHandlers(*this);
+    if (auto* animator = gameObject().GetComponent<platform::Animator>())
+        animator->RemoveEventHandlers(*this);
 }
 
 }  // namespace Vantor

@@ -15,6 +15,7 @@
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
 #include "platform/kernel/SceneManager.h"
+#include "presentation/AudioManagerLoader.h"
 
 namespace Vantor {
 
@@ -37,6 +38,8 @@ void BootScenes::BuildLoadGame() {
     GameObject::Create("LoadGameManager")->AddComponent<LoadGameManager>();
     // The save store first: the account converter among the tables needs it.
     GameObject::Create("DataManager")->AddComponent<DataManagerLoader>();
+    // Before LoadGame, whose start applies the record's sound switches to the manager this makes.
+    GameObject::Create("AudioManagerLoader")->AddComponent<AudioManagerLoader>();
 
     GameObject* config_object = GameObject::Create("ConfigManager");
     ConfigManager& config = config_object->AddComponent<ConfigManager>();

@@ -5,6 +5,7 @@
 #include "platform/kernel/SceneManager.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
+#include "presentation/AudioManager.h"
 
 namespace Vantor {
 
@@ -26,6 +27,7 @@ void LoadGame::Start() {
         loading->UpdateProgress(0.99f, "load_main_ui");
     }
     // Sound, haptics and the first analytics event join here as their managers arrive.
+    if (AudioManager::mInstance) AudioManager::mInstance->UpdateAudioSetting();
     platform::SceneManager::LoadSceneAsync(kMainUIScene, platform::LoadSceneMode::Additive);
     if (loading && platform::Prefs::Shared().GetInt(StartUp::kStartUpPref, 0) == 0) {
         if (auto* progress = loading->mProgressRoot.get()) progress->SetActive(false);

@@ -26,7 +26,7 @@ TEST_F(RangedTest, AThrownChairArcsHighTipsOverAndLandsWithAnImpact) {
 
     const ParticleEmitter& impact = *mEffects->mArcherMeleeParticle[0];
     float peak = 0, tilt_at_half = 99;
-    bool trail_high = false, trail_low_seen = false;
+    bool trail_high = false;
     int frames = 0;
     while (arrow.mIsInUse && frames < 90) {
         Frames(1);
@@ -41,7 +41,6 @@ TEST_F(RangedTest, AThrownChairArcsHighTipsOverAndLandsWithAnImpact) {
             tilt_at_half = x > 180 ? x - 360 : x;
         }
         EXPECT_FALSE(y > 0.8f + 0.5f && !on) << "the trail shows while high";
-        (void)trail_low_seen;
     }
     EXPECT_NEAR(frames / 30.0f, 2.0f, 2.5f / 30.0f);
     EXPECT_NEAR(peak, 21.0f, 0.2f) << "an arc of height 20 over the line";

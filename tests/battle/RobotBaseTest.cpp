@@ -13,8 +13,8 @@
 #include <cmath>
 
 using namespace Vantor;
-using Vantor::testing::UnitTest;
 using platform::Vector3;
+using Vantor::testing::UnitTest;
 
 namespace {
 
@@ -175,10 +175,10 @@ TEST_F(UnitTest, DeathGoldFollowsTheTableWithTheTalentInSinglePrecision) {
         int level;
         int gold;
     } const table[] = {
-        {1, T::Fatty, 1, 20},    {2, T::Fatty, 2, 20},     {3, T::Officer, 3, 10},  {0, T::Fatty, 1, 20},
-        {4, T::StickMan, 4, 25}, {4, T::Fatty, 4, 15},     {5, T::spear, 5, 20},    {6, T::Fatty, 10, 152},
-        {6, T::Fatty, 9, 10},    {7, T::Officer, 7, 80},   {7, T::Fatty, 7, 100},   {7, T::StickMan, 7, 170},
-        {7, T::bomber, 7, 10},   {8, T::StickMan, 8, 10},  {12, T::Fatty, 12, 10},
+        {1, T::Fatty, 1, 20},    {2, T::Fatty, 2, 20},    {3, T::Officer, 3, 10}, {0, T::Fatty, 1, 20},
+        {4, T::StickMan, 4, 25}, {4, T::Fatty, 4, 15},    {5, T::spear, 5, 20},   {6, T::Fatty, 10, 152},
+        {6, T::Fatty, 9, 10},    {7, T::Officer, 7, 80},  {7, T::Fatty, 7, 100},  {7, T::StickMan, 7, 170},
+        {7, T::bomber, 7, 10},   {8, T::StickMan, 8, 10}, {12, T::Fatty, 12, 10},
     };
     for (const Case& c : table)
         EXPECT_EQ(RobotBase::DeathGold(c.id_level, c.type, c.level), c.gold)
@@ -189,8 +189,8 @@ TEST_F(UnitTest, DeathGoldFollowsTheTableWithTheTalentInSinglePrecision) {
         int score;
         const char* popup;
     } const paid[] = {
-        {20, 0, 20, "20"},       {20, 5, 22, "22"},   {100, 3, 105, "106"},
-        {170, 3, 180, "180.2"},  {152, 7, 173, "173.28"}, {10, 1, 10, "10.2"},
+        {20, 0, 20, "20"},      {20, 5, 22, "22"},       {100, 3, 105, "106"},
+        {170, 3, 180, "180.2"}, {152, 7, 173, "173.28"}, {10, 1, 10, "10.2"},
     };
     for (const Paid& p : paid) {
         const float product = RobotBase::GoldWithTalent(p.gold, p.talent);
@@ -228,8 +228,16 @@ TEST_F(UnitTest, AnEnemyDeathPaysTheScoreShowsThePopupAndLeavesADot) {
 
 TEST_F(UnitTest, CorpsesThatAreNotFlungStayOnTheGroundAndFlungOnesFlyAwayFromTheFight) {
     // Enough deaths to meet every death pose; the pose is drawn per death.
-    RobotTeam* enemies = EnemyTeam("Officer_101", {{-6, 0, 6}, {-3, 0, 6}, {0, 0, 6}, {3, 0, 6}, {6, 0, 6},
-                                                   {-6, 0, 9}, {-3, 0, 9}, {0, 0, 9}, {3, 0, 9}, {6, 0, 9}});
+    RobotTeam* enemies = EnemyTeam("Officer_101", {{-6, 0, 6},
+                                                   {-3, 0, 6},
+                                                   {0, 0, 6},
+                                                   {3, 0, 6},
+                                                   {6, 0, 6},
+                                                   {-6, 0, 9},
+                                                   {-3, 0, 9},
+                                                   {0, 0, 9},
+                                                   {3, 0, 9},
+                                                   {6, 0, 9}});
     RobotBase* foe = Unit(PlayerTeam(101, {0, 0, -8}));
     int flung = 0;
     int resting = 0;
@@ -294,7 +302,8 @@ RobotBase* ReferenceChoice(const std::vector<platform::Ref<RobotTeam>>& teams, c
     if (c.empty()) return nullptr;
     size_t i = 0;
     while (c[i]->mIsAttacked && c.size() > 3) {
-        if (++i == c.size()) return c[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(c.size())))];
+        if (++i == c.size())
+            return c[static_cast<size_t>(platform::Random::Range(0, static_cast<int>(c.size())))];
     }
     return c[i];
 }
@@ -420,7 +429,7 @@ TEST_F(UnitTest, TheIndexedSearchMakesTheSameChoicesAsTheRuleWrittenOut) {
 
 TEST_F(UnitTest, AChairThrowerWalksSlowlyUntilTenAwayAndThenStandsAndThrows) {
     RobotBase* target = Unit(EnemyTeam("Officer_101", {{0, 0, 8}}));
-    RobotBase* far = Unit(PlayerTeam(201, {-3, 0, -4}));    // about 12.4 away
+    RobotBase* far = Unit(PlayerTeam(201, {-3, 0, -4}));     // about 12.4 away
     RobotBase* near = Unit(PlayerTeam(201, {3, 0, -0.5f}));  // about 9 away
     ASSERT_TRUE(target && far && near);
     for (RobotBase* u : {far, near}) {
@@ -457,8 +466,9 @@ TEST_F(UnitTest, MeleeUnitsWalkAtAFreshSpeedEachFrameAndStandWhenTheyTouchTheirT
         EXPECT_GE(s, RobotBase::kMeleeMinSpeed);
         EXPECT_LE(s, RobotBase::kMeleeMaxSpeed);
     }
-    EXPECT_GT(*std::max_element(speeds.begin(), speeds.end()) - *std::min_element(speeds.begin(), speeds.end()),
-              0.5f);
+    EXPECT_GT(
+        *std::max_element(speeds.begin(), speeds.end()) - *std::min_element(speeds.begin(), speeds.end()),
+        0.5f);
 
     // It walks into its target; the touch makes it a contact, both stand, and the fight starts.
     for (int i = 0; i < 90 && !walker->HasContact(*target); ++i)
@@ -569,5 +579,3 @@ TEST_F(UnitTest, TwoTeamsWalkTogetherFightAndOneSideIsWipedOut) {
     EXPECT_EQ(mTable->mScore, 30);
     EXPECT_GT(platform::Time::time(), 3) << "they had to walk first";
 }
-
-

@@ -11,8 +11,8 @@
 #include <set>
 
 using namespace Vantor;
-using Vantor::testing::UnitTest;
 using platform::Vector3;
+using Vantor::testing::UnitTest;
 
 namespace {
 

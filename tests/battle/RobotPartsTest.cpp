@@ -10,8 +10,8 @@
 #include "platform/render/ParticleEmitter.h"
 
 using namespace Vantor;
-using Vantor::testing::UnitTest;
 using platform::Vector3;
+using Vantor::testing::UnitTest;
 
 namespace {
 
@@ -58,8 +58,8 @@ TEST_F(UnitTest, AttackEffectsFollowTheKindAndTheIdLevel) {
         int id, level;
         std::vector<size_t> emitters;
     } const cases[] = {
-        {T::Fatty, 302, 2, {3, 4}},        {T::Fatty, 306, 6, {8, 9}},
-        {T::StickMan, 501, 1, {5}},        {T::StickMan, 507, 7, {6}},
+        {T::Fatty, 302, 2, {3, 4}},          {T::Fatty, 306, 6, {8, 9}},
+        {T::StickMan, 501, 1, {5}},          {T::StickMan, 507, 7, {6}},
         {T::Officer, 103, 3, {0, 1, 2, 13}}, {T::Officer, 107, 7, {10, 11, 12, 14}},
         {T::Officer, 101, 6, {0, 1, 2, 14}}, {T::magic, 707, 7, {10, 11, 12}},
     };

@@ -37,8 +37,7 @@ AudioSynth::AudioSynth(float seconds, int frequency, bool looping, uint32_t nois
       mLooping(looping),
       mNoise(noise_seed ? noise_seed : 1) {}
 
-float AudioSynth::Oscillator(Waveform wave, double phase) {
-    const double p = phase;  // in [0, 1)
+float AudioSynth::Oscillator(Waveform wave, double p) {
     switch (wave) {
         case Waveform::Sine:
             return Sine(p);
@@ -79,7 +78,7 @@ void AudioSynth::Add(const SynthNote& note) {
 
     double decay = 1.0;
     double phase = 0.0;
-    double step = note.frequency * dt;  // cycles per sample
+    double step = std::max(0.0f, note.frequency) * dt;  // cycles per sample; the phase stays in [0, 1)
     const double step_glide = std::exp(glide);
     float filtered = 0.0f;
     for (long long i = 0; i < count; ++i, ++at) {

@@ -53,6 +53,7 @@ public:
     float seconds() const { return static_cast<float>(mBuffer.size()) / mFrequency; }
 
 private:
+    /// One sample of `wave` at `phase` in [0, 1) of its cycle.
     float Oscillator(Waveform wave, double phase);
     std::vector<float> mBuffer;
     int mFrequency;

@@ -29,9 +29,10 @@ const Color kCoin = Color::FromRgb(0xf7c531);
 const Color kCoinDark = Color::FromRgb(0xc9861a);
 const Color kCoinLight = Color::FromRgb(0xfff1a8);
 
-P::Paint Vertical(Color top, Color bottom, float y0, float y1) {
+// Shades from `top` at height `y_top` to `bottom` at `y_bottom`.
+P::Paint Vertical(Color top, Color bottom, float y_top, float y_bottom) {
     return [=](Vector2 p) {
-        const float t = Mathf::InverseLerp(y0, y1, p.y);
+        const float t = Mathf::InverseLerp(y_bottom, y_top, p.y);
         return Color{Mathf::Lerp(bottom.r, top.r, t), Mathf::Lerp(bottom.g, top.g, t), Mathf::Lerp(bottom.b, top.b, t),
                      Mathf::Lerp(bottom.a, top.a, t)};
     };
@@ -341,17 +342,7 @@ SpriteImage Tile(const Color& body, bool locked, bool glow) {
     p.Fill(P::RoundRect({64, 64}, {62, 62}, 20), Color{body.r * 0.55f, body.g * 0.55f, body.b * 0.6f, body.a});
     p.Fill(P::RoundRect({64, 64}, {55, 55}, 15), Vertical(body, Color{body.r * 0.85f, body.g * 0.85f, body.b * 0.88f, body.a}, 119, 9));
     if (glow) p.Fill(P::Ring({64, 64}, 50, 6), Color{1, 1, 1, 0.8f});
-    if (locked) {
-        SpriteImage lock = Lock();
-        // Shrunk copy of the padlock in the middle.
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) {
-                const int sx = (x - 32) * 2, sy = (y - 30) * 2;
-                if (sx < 0 || sy < 0 || sx >= 128 || sy >= 128) continue;
-                const Color c = lock.pixels.At(sx, sy);
-                if (c.a > 0) p.Fill(P::RoundRect({x + 0.5f, y + 0.5f}, {0.5f, 0.5f}, 0), c);
-            }
-    }
+    if (locked) p.Stamp(Lock().pixels, {32, 30}, 0.5f);
     return img;
 }
 
@@ -473,7 +464,7 @@ SpriteImage Square() {
 
 SpriteImage White() {
     SpriteImage img = Blank(8, 8);
-    img.pixels.Fill([](Vector2) { return -1.0f; }, Color::white());
+    img.pixels.Fill(P::RoundRect({4, 4}, {5, 5}, 0), Color::white());
     return img;
 }
 

@@ -14,7 +14,13 @@ namespace platform {
 /// the UI; the atlas stores rows bottom-up too.
 class SpritePainter {
 public:
-    using Sdf = std::function<float(Vector2)>;
+    /// A shape: signed distance in pixels, and the box outside which it is surely empty (so painting only
+    /// visits pixels that can change).
+    struct Sdf {
+        std::function<float(Vector2)> distance;
+        Vector2 min{-1e9f, -1e9f}, max{1e9f, 1e9f};
+        float operator()(Vector2 p) const { return distance(p); }
+    };
     using Paint = std::function<Color(Vector2)>;
 
     SpritePainter(int width, int height);
@@ -31,6 +37,8 @@ public:
     void Fill(const Sdf& shape, const Paint& paint);
     /// Paints a soft blob: alpha falls from `color.a` at distance -softness to 0 at the edge.
     void FillSoft(const Sdf& shape, const Color& color, float softness);
+    /// Paints another picture over this one, its bottom-left corner at `origin`, scaled by `scale`.
+    void Stamp(const SpritePainter& picture, Vector2 origin, float scale);
     /// Erases (makes transparent) where the shape is inside.
     void Cut(const Sdf& shape);
 
@@ -57,6 +65,8 @@ public:
 
 private:
     void Blend(int x, int y, const Color& c, float coverage);
+    /// The pixel range [x0, x1) x [y0, y1) a shape can touch.
+    void Bounds(const Sdf& shape, int& x0, int& y0, int& x1, int& y1) const;
 
     int mWidth;
     int mHeight;

@@ -332,6 +332,12 @@ bool Renderer::WriteScreenshot(const std::string& path, std::string& error) {
     return true;
 }
 
+void Renderer::Finish() {
+    if (!S().active) return;
+    QUIBBET_DRIVER_SCOPE;
+    glFinish();
+}
+
 const RenderStats& Renderer::stats() {
     return S().stats;
 }

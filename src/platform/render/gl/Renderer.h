@@ -40,6 +40,9 @@ public:
     /// The last frame drawn as RGBA bytes, top row first; false when there is none.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
+    /// Waits until the GPU has finished everything drawn so far (benchmarks time whole frames with it).
+    static void Finish();
+
     static const RenderStats& stats();
     static bool statsOverlay();
     static void SetStatsOverlay(bool on);

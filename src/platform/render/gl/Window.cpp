@@ -279,9 +279,6 @@ bool Window::PumpEvents() {
     if (!s.window) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) OnEvent(e);
-    // Some window managers minimise without telling the event queue first.
-    const bool flagged = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_MINIMIZED) != 0;
-    if (flagged != s.minimized) SetBackground(flagged);
     return !s.closed;
 }
 

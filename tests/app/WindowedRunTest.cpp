@@ -1,0 +1,209 @@
+#include "ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kGame = std::string(QUIBBET_BINARY_DIR) + "/src/app/quibbet";
+const std::string kShots = std::string(QUIBBET_SOURCE_DIR) + "/build/screenshots";
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "";
+    for (size_t start = 0; start <= rest.size();) {
+        size_t end = rest.find(':', start);
+        if (end == std::string::npos) end = rest.size();
+        if (access((rest.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+/// A picture read back from a PNG the game wrote.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+
+    bool Load(const std::string& file) {
+        int n = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &n, 4);
+        if (!data) return false;
+        rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    /// The pixel under a console point (1080x1920 reference pixels, origin top-left).
+    std::array<int, 3> AtConsole(double x, double y) const {
+        const int px = std::clamp(static_cast<int>(x * width / 1080.0), 0, width - 1);
+        const int py = std::clamp(static_cast<int>(y * height / 1920.0), 0, height - 1);
+        const size_t i = (static_cast<size_t>(py) * width + px) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    int DistinctColours() const {
+        std::vector<bool> seen(4096, false);
+        int n = 0;
+        for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+            const int key = (rgba[i] >> 4) << 8 | (rgba[i + 1] >> 4) << 4 | (rgba[i + 2] >> 4);
+            if (!seen[key]) seen[key] = true, ++n;
+        }
+        return n;
+    }
+};
+
+bool Green(const std::array<int, 3>& c) {
+    return c[1] > c[0] + 25 && c[1] > c[2] + 25;
+}
+
+class WindowedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(access(kGame.c_str(), X_OK), 0) << kGame << " is not built";
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        mData = fs::temp_directory_path() / ("quibbet-windowed-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(mData);
+        fs::create_directories(kShots);
+    }
+    void TearDown() override { fs::remove_all(mData); }
+
+    /// Sends a console command and returns its answer (fails the test on silence).
+    static json Ask(ChildProcess& game, const std::string& command, double seconds = 120) {
+        EXPECT_TRUE(game.WriteLine(command));
+        const std::optional<std::string> line = game.ReadLine(seconds);
+        EXPECT_TRUE(line.has_value()) << "no answer to " << command;
+        return line ? json::parse(*line, nullptr, false) : json();
+    }
+    static std::array<double, 2> Centre(const json& answer) {
+        return {answer["center"][0].get<double>(), answer["center"][1].get<double>()};
+    }
+    /// A point on a widget's middle line, `fraction` of its width from the left: clear of labels and icons.
+    static std::array<double, 2> Along(const json& answer, double fraction) {
+        return {answer["rect"][0].get<double>() + answer["rect"][2].get<double>() * fraction,
+                answer["center"][1].get<double>()};
+    }
+
+    fs::path mData;
+};
+
+TEST_F(WindowedRun, OffscreenTheHubIsDrawnAndItsButtonsHaveTheirColours) {
+    ChildProcess game;
+    ASSERT_TRUE(game.Start({kGame, "--offscreen", "--data-dir", mData.string(), "--seed", "7", "--script", "-",
+                            "--screenshot", kShots + "/app-offscreen-last.png"},
+                           {"SDL_AUDIODRIVER=dummy"}));
+    const std::string hub = kShots + "/app-offscreen-hub.png";
+    const json shot = Ask(game, "screenshot " + hub);
+    ASSERT_TRUE(shot.value("ok", false)) << shot.dump();
+    EXPECT_EQ(shot["width"], 540);
+    EXPECT_EQ(shot["height"], 960);
+    const json take = Ask(game, "ui MainUI/GetTeamPanel/Card1/TakeButton");
+    const json buy = Ask(game, "ui MainUI/MainPanel/BuyGrid/BuyButton");
+    ASSERT_TRUE(take.value("visible", false)) << take.dump();
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(60), 0);
+
+    Picture picture;
+    ASSERT_TRUE(picture.Load(hub));
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_GT(picture.DistinctColours(), 60) << "not blank, not uniform";
+    const auto [tx, ty] = Along(take, 0.12);
+    EXPECT_TRUE(Green(picture.AtConsole(tx, ty))) << "the take button is a green pill";
+    const auto [bx, by] = Along(buy, 0.9);
+    EXPECT_TRUE(Green(picture.AtConsole(bx, by))) << "so is the slot's buy button, under the backdrop";
+    EXPECT_TRUE(fs::exists(kShots + "/app-offscreen-last.png")) << "--screenshot after the last frame";
+}
+
+TEST_F(WindowedRun, HeadlessRunsHaveNothingToPhotograph) {
+    ChildProcess game;
+    ASSERT_TRUE(game.Start({kGame, "--headless", "--data-dir", mData.string(), "--script", "-"}));
+    const json answer = Ask(game, "screenshot " + (mData / "x.png").string());
+    EXPECT_FALSE(answer.value("ok", true));
+    EXPECT_NE(answer.value("error", "").find("headless"), std::string::npos) << answer.dump();
+    game.CloseInput();
+    game.Wait(30);
+    ChildProcess refused;
+    ASSERT_TRUE(refused.Start({kGame, "--headless", "--data-dir", mData.string(), "--screenshot", "x.png"}));
+    EXPECT_EQ(refused.Wait(30), 2);
+}
+
+/// An X server of our own for one test (the display number it picked is read from -displayfd).
+class VirtualDisplay {
+public:
+    bool Start(std::string& error) {
+        int fd = -1;
+        if (!mServer.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x2048x24", "-nolisten", "tcp"}, {}, &fd)) {
+            error = "cannot start Xvfb";
+            return false;
+        }
+        std::string buffer;
+        const std::optional<std::string> number = ChildProcess::ReadLineFrom(fd, buffer, 20);
+        close(fd);
+        if (!number || number->empty()) {
+            error = "Xvfb did not report its display";
+            return false;
+        }
+        mDisplay = ":" + *number;
+        return true;
+    }
+    const std::string& display() const { return mDisplay; }
+
+private:
+    ChildProcess mServer;
+    std::string mDisplay;
+};
+
+std::string RunOnDisplay(const std::vector<std::string>& argv, const std::string& display) {
+    ChildProcess p;
+    if (!p.Start(argv, {"DISPLAY=" + display})) return {};
+    std::string out;
+    while (auto line = p.ReadLine(30)) out += *line + "\n";
+    p.Wait(30);
+    return out;
+}
+
+TEST_F(WindowedRun, UnderXvfbTheRealWindowTakesRealClicks) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
+    VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    ChildProcess game;
+    ASSERT_TRUE(game.Start({kGame, "--window", "540x960", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
+                           {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"}));
+    const json take = Ask(game, "ui MainUI/GetTeamPanel/Card1/TakeButton");
+    ASSERT_TRUE(take.value("visible", false)) << take.dump();
+    ASSERT_TRUE(Ask(game, "screenshot " + kShots + "/app-xvfb-before.png").value("ok", false));
+
+    const std::string ids = RunOnDisplay({"xdotool", "search", "--sync", "--name", "Quibbet"}, display.display());
+    ASSERT_FALSE(ids.empty()) << "the window is not on the display";
+    const std::string window = ids.substr(0, ids.find('\n'));
+    // A 540x960 window shows the 1080x1920 layout at half size.
+    const auto [cx, cy] = Centre(take);
+    RunOnDisplay({"xdotool", "mousemove", "--window", window, std::to_string(static_cast<int>(cx / 2)),
+         std::to_string(static_cast<int>(cy / 2)), "click", "1"},
+        display.display());
+    ASSERT_TRUE(Ask(game, "frames 30").value("ok", false));
+    const json panel = Ask(game, "ui MainUI/GetTeamPanel");
+    EXPECT_FALSE(panel.value("visible", true)) << "the click took the team: " << panel.dump();
+    const std::string after = kShots + "/app-xvfb-after.png";
+    ASSERT_TRUE(Ask(game, "screenshot " + after).value("ok", false));
+    const json buy = Ask(game, "ui MainUI/MainPanel/BuyGrid/BuyButton");
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(60), 0);
+
+    Picture before, picture;
+    ASSERT_TRUE(before.Load(kShots + "/app-xvfb-before.png"));
+    ASSERT_TRUE(picture.Load(after));
+    EXPECT_GT(picture.DistinctColours(), 60);
+    const auto [bx, by] = Along(buy, 0.9);
+    const auto lit = picture.AtConsole(bx, by), dimmed = before.AtConsole(bx, by);
+    EXPECT_TRUE(Green(lit));
+    EXPECT_GT(lit[1], dimmed[1] + 40) << "with the panel gone the hub is no longer dimmed";
+}
+
+}  // namespace
