@@ -17,6 +17,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "presentation/AudioManager.h"
 #include "presentation/CameraManager.h"
 #include "presentation/EffectManager.h"
 
@@ -31,6 +32,8 @@ namespace {
 /// Under the hub's panels, so that a reveal or a result screen covers the arrow.
 constexpr int kBattleCanvasOrder = 5;
 constexpr int kDebugCanvasOrder = 60;
+/// Seconds a rating sound keeps its player.
+constexpr float kRatingSoundSeconds = 3;
 
 const std::vector<platform::Ref<RobotTeam>>& NoTeams() {
     static const std::vector<platform::Ref<RobotTeam>> none;
@@ -127,7 +130,12 @@ void BattleManager::StartBattle() {
     const float angle = arrow ? arrow->BattleStart() : 0.0f;
     const ConfigManager* config = ConfigManager::mInstance;
     const ArrowResult result = RateArrow(angle, config ? config->mPerfectAngle : std::vector<float>{});
-    // The perfect chime and the ooops buzz play at the manager's position once the audio manager exists.
+    if (AudioManager* audio = AudioManager::mInstance) {
+        if (result == ArrowResult::perfect)
+            audio->PlayAudio(audio->mPerfect, transform().position(), kRatingSoundSeconds);
+        else if (result == ArrowResult::ooops)
+            audio->PlayAudio(audio->mOoops, transform().position(), kRatingSoundSeconds);
+    }
     if (table) {
         table->mArrowAngle = angle;
         table->mArrowResult = result;

@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "presentation/AudioManager.h"
 #include "presentation/EffectManager.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ constexpr int kMoveIDLength = 20;
 /// The separation's speed factor for a whole team, drawn from this range.
 constexpr float kSeparationFactorMin = 0.5f;
 constexpr float kSeparationFactorMax = 1.5f;
+/// Seconds the landing sound keeps its player.
+constexpr float kLandingSoundSeconds = 3;
 
 platform::GameObject* ChildObject(const platform::Transform& root, const char* name) {
     platform::Transform* t = root.Find(name);
@@ -120,14 +123,20 @@ void RobotTeam::SeparateTheTeam() {
     UpdateTargetWhenSeparated();
 }
 
+void RobotTeam::RetargetUnits(bool is_allow_the_same) {
+    // By index and without a copy: this runs several times a frame per team, and a search never changes the
+    // list (destroyed units leave it only at the end of the frame).
+    for (size_t i = 0; i < mRobotList.size(); ++i)
+        if (RobotBase* unit = mRobotList[i].get(); unit && NeedsTarget(*unit))
+            unit->FindAttckTarget(mEnemyTeamList, is_allow_the_same);
+}
+
 void RobotTeam::UpdateTargetWhenSeparated() {
-    for (RobotBase* unit : Units())
-        if (NeedsTarget(*unit)) unit->FindAttckTarget(mEnemyTeamList, false);
+    RetargetUnits(false);
 }
 
 void RobotTeam::ChangeTarget() {
-    for (RobotBase* unit : Units())
-        if (NeedsTarget(*unit)) unit->FindAttckTarget(mEnemyTeamList, true);
+    RetargetUnits(true);
 }
 
 void RobotTeam::UpdateTarget() {
@@ -186,7 +195,8 @@ void RobotTeam::RobotTeamShowUp() {
     platform::Vector3 ground = transform().position();
     ground.y = 0;
     if (EffectManager* effects = EffectManager::mInstance) effects->RobotTeamShowUp(ground);
-    // The landing sound plays here at the team once the audio manager exists.
+    if (AudioManager* audio = AudioManager::mInstance)
+        audio->PlayAudio(audio->mRobotDown, transform().position(), kLandingSoundSeconds);
 }
 
 void RobotTeam::RobotTeamShowUpAnimStart() {

@@ -25,6 +25,10 @@ namespace Vantor {
 /// On the grid the team's own animator plays its appearance ("ShowUp", whose events make the units
 /// visible and play the landing effect), "Selected" while held and "Idle"; the team-wide helpers below
 /// hand the grid's held flag, dimming and cheer to every unit.
+///
+/// In battle the team hands its launch data to its units and separates as its first unit starts; from then
+/// on it only keeps count (living units, their centre, the all-dead flag the battle's end check reads) and
+/// sends units without a living target searching again.
 class RobotTeam : public LinkFreeComponentT<RobotTeam, platform::Component> {
 public:
     int mTeamID = 101;
@@ -121,6 +125,8 @@ protected:
     platform::Transform& MoveTarget();
     /// Whether the unit's target is missing, destroyed or dead.
     static bool NeedsTarget(const RobotBase& unit);
+    /// Every unit that needs a target searches, in list order.
+    void RetargetUnits(bool is_allow_the_same);
 };
 
 }  // namespace Vantor

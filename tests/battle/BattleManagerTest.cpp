@@ -5,13 +5,16 @@
 #include "battle/BattleTable.h"
 #include "battle/RobotTeam.h"
 #include "config/ConfigManager.h"
+#include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
 #include "hub/MainUI.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/DateTime.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Time.h"
+#include "platform/render/ParticleEmitter.h"
 #include "presentation/CameraManager.h"
+#include "presentation/EffectManager.h"
 
 #include <functional>
 #include <vector>
@@ -177,4 +180,36 @@ TEST_F(BattleManagerTest, ReleasingCancelsAPendingLaunchAndPutsTheArrowBackToSwi
     Frames(40);
     EXPECT_FALSE(mBattle->mIsBattleStart) << "the released launch never starts a fight";
     EXPECT_TRUE(arrow->mArrowAnimator->IsInState("Idle"));
+}
+
+TEST_F(BattleManagerTest, TheDebugButtonsAddATeamAndASlotAndStartAFight) {
+    RobotGridManager* grid = RobotGridManager::mInstance;
+    ASSERT_NE(grid, nullptr);
+    mBattle->mDebuCanvas->SetActive(true);
+    Frames(1);
+    const size_t teams = mRoster->mTeamInBattleList.size();
+    const size_t slots = grid->mUnLockGrid.size();
+    // A new account's three slots are full: the new slot makes room for the new team.
+    ASSERT_TRUE(Command("click BattleDebugCanvas/BattleDebug/Grid").ok);
+    EXPECT_EQ(grid->mUnLockGrid.size(), slots + 1);
+    ASSERT_TRUE(Command("click BattleDebugCanvas/BattleDebug/Video").ok);
+    EXPECT_EQ(mRoster->mTeamInBattleList.size(), teams + 1);
+    ASSERT_TRUE(Command("click BattleDebugCanvas/BattleDebug/Fight").ok);
+    EXPECT_TRUE(mBattle->IsLaunching());
+    EXPECT_EQ(platform::Time::targetFrameRate(), 30);
+    EXPECT_EQ(platform::Time::vSyncCount(), 0);
+}
+
+TEST_F(BattleManagerTest, ATeamsAppearancePlaysTheLandingEffectOnTheGroundUnderIt) {
+    EffectManager* effects = EffectManager::mInstance;
+    ASSERT_TRUE(effects && !effects->mTeamShowUpParticle.empty());
+    platform::ParticleEmitter* landing = effects->mTeamShowUpParticle[0].get();
+    RobotTeam* team = mRoster->mTeamInBattleList[0].get();
+    const int plays = landing->playCount();
+    team->FireTrigger("ShowUp");
+    Frames(30);
+    EXPECT_EQ(landing->playCount(), plays + 1);
+    EXPECT_NEAR(landing->lastEmitPosition().x, team->transform().position().x, 1e-4f);
+    EXPECT_NEAR(landing->lastEmitPosition().z, team->transform().position().z, 1e-4f);
+    EXPECT_LT(landing->lastEmitPosition().y, 0.5f) << "at the ground, not at the team's height";
 }

@@ -3,6 +3,7 @@
 #include "platform/render/ModelLibrary.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/PrimitiveRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 using namespace platform;
 
@@ -94,6 +95,56 @@ TEST_F(ModelRenderTest, EveryBossIsDrawnWhereItStands) {
     std::vector<ModelRenderer*> models = Gallery(bosses, true, spots, 3.4f);
     models.back()->SetPrimaryColor(Color::FromRgb(0xf2c230));
     ExpectDrawnWhereTheyStand(cam, models, "render-bosses");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModelRenderTest, TheFieldSeenFromTheGameCamera) {
+    Camera& cam = MainCamera({0, 24, -24}, {0, 0, -2}, 60);
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 1});
+    auto& g = ground->AddComponent<PrimitiveRenderer>();
+    g.SetSize({24, 1, 40});
+    g.SetColor(Color::FromRgb(0x8fbf6a));
+    for (int i = 0; i < 6; ++i) {
+        GameObject* rock = GameObject::Create("Rock");
+        rock->transform().SetPosition({i % 2 ? 9.5f : -9.5f, 0.4f, -10.0f + i * 4.5f});
+        auto& p = rock->AddComponent<PrimitiveRenderer>();
+        p.SetShape(i % 3 == 0 ? PrimitiveShape::Cylinder : PrimitiveShape::Sphere);
+        p.SetSize({1.6f, i % 3 == 0 ? 2.4f : 1.0f, 1.6f});
+        p.SetColor(i % 3 == 0 ? Color::FromRgb(0x6b4a2b) : Color::FromRgb(0x9a9a94));
+    }
+    std::vector<Vector3> locked;
+    for (int row = 1; row <= 5; ++row)
+        for (int col = 1; col <= 8; ++col) {
+            const Vector3 at{(col - 4.5f) * 1.6f, 0, -9.6f + (row - 1) * 1.6f};
+            GameObject* tile = GameObject::Create("Tile");
+            tile->transform().SetPosition(at);
+            auto& s = tile->AddComponent<SpriteRenderer>();
+            const bool open = row == 1 && col >= 3 && col <= 6;
+            s.SetSprite(open ? (col == 4 ? "grid_tile_selected" : "grid_tile_unlocked") : "grid_tile_locked");
+            s.SetSize({1.5f, 1.5f});
+            if (!open) locked.push_back(at);
+        }
+    const char* kinds[] = {"Officer", "Giant", "Dog", "Magic"};
+    for (int t = 0; t < 4; ++t)
+        for (int u = 0; u < 4; ++u) {
+            Unit(kinds[t], {(t + 3 - 4.5f) * 1.6f + (u % 2 - 0.5f) * 0.6f, 0, -9.6f + (u / 2 - 0.5f) * 0.6f}, false,
+                 1 + t);
+        }
+    for (int i = 0; i < 40; ++i)
+        Unit(i % 2 ? "StickMan" : "Bomber", {(i % 10 - 4.5f) * 1.1f, 0, 5.0f + (i / 10) * 1.6f}, true);
+    Unit("RobotGolem", {0, 0, 11.5f}, true);
+    Frames(2);
+    Grab();
+    Keep("render-field");
+    // A locked slot shows its grey tile.
+    const Vector3 s = cam.WorldToScreenPoint(locked[20] + Vector3{0.45f, 0, 0.45f});
+    const Color c = At(static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_LT(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 0.12f) << "grey";
+    EXPECT_GT(DistinctColours(), 100);
 }
 
 }  // namespace

@@ -45,10 +45,13 @@ struct State {
     GLuint atlasTexture = 0;
     std::unique_ptr<SceneDrawer> scene;
     std::unique_ptr<UiDrawer> ui;
-    GLuint fbo = 0, color = 0, depth = 0;
+    // The picture's size and place in the window's drawable this frame.
     int width = 0, height = 0;
+    int originX = 0, originY = 0;
     bool hasFrame = false;
     RenderStats stats;
+    // The last finished frame's figures, for the overlay (the current one is still counting).
+    RenderStats shown;
     bool overlay = false;
     float fps = 0.0f, frameMs = 0.0f, renderMs = 0.0f;
     std::vector<Graphic*> graphics;
@@ -70,44 +73,6 @@ void SyncAtlas() {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, SpriteAtlas::kSize, last - first, GL_RGBA, GL_UNSIGNED_BYTE,
                     s.atlas->pixels().data() + static_cast<size_t>(first) * SpriteAtlas::kSize * 4);
     glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-void FreeTarget() {
-    State& s = S();
-    if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
-    if (s.color) glDeleteTextures(1, &s.color);
-    if (s.depth) glDeleteRenderbuffers(1, &s.depth);
-    s.fbo = s.color = s.depth = 0;
-    s.width = s.height = 0;
-    s.hasFrame = false;
-}
-
-bool EnsureTarget(int w, int h) {
-    State& s = S();
-    if (s.fbo && s.width == w && s.height == h) return true;
-    FreeTarget();
-    glGenFramebuffers(1, &s.fbo);
-    glGenTextures(1, &s.color);
-    glBindTexture(GL_TEXTURE_2D, s.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glGenRenderbuffers(1, &s.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        Log::Error("Renderer: cannot make a {}x{} render target", w, h);
-        FreeTarget();
-        return false;
-    }
-    s.width = w;
-    s.height = h;
-    return true;
 }
 
 void DrawCanvas(const Canvas* root, const std::vector<Graphic*>& graphics) {
@@ -151,7 +116,7 @@ void DrawOverlay() {
     const float size = 30.0f * scale;
     char text[256];
     std::snprintf(text, sizeof text, "FPS %.1f   frame %.1f ms\nrender %.1f ms   %d draws\n%d instances   %dk tris",
-                  s.fps, s.frameMs, s.renderMs, s.stats.drawCalls, s.stats.instances, s.stats.triangles / 1000);
+                  s.fps, s.frameMs, s.renderMs, s.shown.drawCalls, s.shown.instances, s.shown.triangles / 1000);
     const Rect box{12.0f * scale, s.height - 150.0f * scale, 560.0f * scale, 138.0f * scale};
     s.ui->Begin(s.width, s.height);
     s.ui->DrawSprite("ui/white", box, Color{0, 0, 0, 0.55f});
@@ -161,39 +126,57 @@ void DrawOverlay() {
     s.ui->Flush();
 }
 
-void RenderSystem::Render() {
+// Draws the whole picture into the window's back buffer, letterboxed. `dt` advances the particles (0 for a
+// capture of the frame already shown).
+void DrawFrame(float dt) {
     State& s = S();
-    if (!s.active) return;
-    QUIBBET_DRIVER_SCOPE;
     const auto start = std::chrono::steady_clock::now();
-    if (!EnsureTarget(Screen::width(), Screen::height())) return;
+    s.width = Screen::width();
+    s.height = Screen::height();
+    const Rect picture = Window::pictureRect();
+    s.originX = static_cast<int>(picture.x);
+    s.originY = static_cast<int>(picture.y);
     s.stats = RenderStats{};
     s.ui->ResetCounters();
 
-    const float dt = Time::deltaTime();
     for (ParticleEmitter* e : ParticleEmitter::Enabled()) e->Simulate(dt);
     UI::UpdateLayout();
-
-    glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    glViewport(0, 0, s.width, s.height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     Camera::GetAllCameras(s.cameras);
     Canvas::GetRootCanvases(s.canvases);
     UI::GetGraphicsInDrawOrder(s.graphics);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    // One clear for the whole frame where it can be had: llvmpipe pays for every full-screen pass. Bars
+    // around the picture are black; the picture takes the first camera's colour when it covers the screen.
+    const Camera* first = s.cameras.empty() ? nullptr : s.cameras.front();
+    const bool first_fills = first && first->clearFlags() == CameraClearFlags::SolidColor &&
+                             first->pixelRect() == Rect(0, 0, static_cast<float>(s.width), static_cast<float>(s.height));
+    const bool bars = s.width != Window::drawableWidth() || s.height != Window::drawableHeight();
+    if (bars) {
+        glViewport(0, 0, Window::drawableWidth(), Window::drawableHeight());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(s.originX, s.originY, s.width, s.height);
+    if (!bars || first_fills) {
+        const Color bg = first_fills ? first->backgroundColor() : Color::black();
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
     const Camera* main = Camera::main();
     for (const Camera* cam : s.cameras) {
         const Rect r = cam->pixelRect();
-        const GLint x = static_cast<GLint>(std::lround(r.x)), y = static_cast<GLint>(std::lround(r.y));
+        const GLint x = s.originX + static_cast<GLint>(std::lround(r.x));
+        const GLint y = s.originY + static_cast<GLint>(std::lround(r.y));
         const GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
         if (w <= 0 || h <= 0) continue;
         glViewport(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
-        if (cam->clearFlags() == CameraClearFlags::SolidColor) {
+        if (cam->clearFlags() == CameraClearFlags::SolidColor && !(cam == first && first_fills)) {
             const Color bg = cam->backgroundColor();
             glClearColor(bg.r, bg.g, bg.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -201,37 +184,34 @@ void RenderSystem::Render() {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         s.scene->Draw(*cam, s.stats);
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, s.width, s.height);
+        glViewport(s.originX, s.originY, s.width, s.height);
+        glScissor(s.originX, s.originY, s.width, s.height);
         if (cam == main) DrawFloatingTexts(*cam);
         for (const Canvas* canvas : s.canvases)
             if (canvas->usesCamera() && canvas->worldCamera() == cam) DrawCanvas(canvas, s.graphics);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, s.width, s.height);
+    glViewport(s.originX, s.originY, s.width, s.height);
+    glScissor(s.originX, s.originY, s.width, s.height);
     for (const Canvas* canvas : s.canvases)
         if (!canvas->usesCamera()) DrawCanvas(canvas, s.graphics);
     if (s.overlay) DrawOverlay();
-
-    // The picture, letterboxed in the window.
-    const Rect picture = Window::pictureRect();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, Window::drawableWidth(), Window::drawableHeight());
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const GLint px = static_cast<GLint>(picture.x), py = static_cast<GLint>(picture.y);
-    glBlitFramebuffer(0, 0, s.width, s.height, px, py, px + static_cast<GLint>(picture.width),
-                      py + static_cast<GLint>(picture.height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    s.hasFrame = true;
+    glDisable(GL_SCISSOR_TEST);
 
     s.stats.drawCalls += s.ui->drawCalls();
     s.stats.uiQuads = s.ui->quads();
-    const float ms = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
-    s.stats.cpuMilliseconds = ms;
+    s.stats.cpuMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderSystem::Render() {
+    State& s = S();
+    if (!s.active) return;
+    QUIBBET_DRIVER_SCOPE;
+    DrawFrame(Time::deltaTime());
+    s.hasFrame = true;
+    s.shown = s.stats;
     // Smoothed over about half a second, so the overlay can be read.
     const float k = 0.1f;
+    const float ms = s.stats.cpuMilliseconds;
     s.renderMs = s.renderMs == 0.0f ? ms : Mathf::Lerp(s.renderMs, ms, k);
     const float udt = Time::unscaledDeltaTime();
     if (udt > 0.0f) s.fps = s.fps == 0.0f ? 1.0f / udt : Mathf::Lerp(s.fps, 1.0f / udt, k);
@@ -280,7 +260,7 @@ void Renderer::Uninstall() {
     ParticleEmitter::SetSimulation(false);
     s.scene.reset();
     s.ui.reset();
-    FreeTarget();
+    s.hasFrame = false;
     if (s.atlasTexture) glDeleteTextures(1, &s.atlasTexture);
     s.atlasTexture = 0;
     s.atlas.reset();
@@ -295,13 +275,18 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     State& s = S();
     if (!s.active || !s.hasFrame) return false;
     QUIBBET_DRIVER_SCOPE;
+    // The window's buffers are swapped away after each frame: the current frame is drawn again (nothing
+    // moves in between) and read before it is ever shown. The statistics stay those of the real frame.
+    const RenderStats stats = s.stats;
+    DrawFrame(0.0f);
+    s.stats = stats;
     width = s.width;
     height = s.height;
     std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(s.originX, s.originY, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // OpenGL reads bottom-up; images are stored top-down. The picture is opaque.
     rgba.resize(rows.size());
     const size_t stride = static_cast<size_t>(width) * 4;

@@ -23,8 +23,8 @@ struct RenderStats {
 /// Draws every frame into the window's OpenGL context, after LateUpdate: each camera's field (lit,
 /// depth-tested, instanced procedural models and solids, ground sprites, shadow blobs, particles and trails),
 /// floating texts, then the canvases (camera canvases after their camera, overlays last), then the F3 frame
-/// overlay. The picture is kept in an offscreen target the size of the Screen, so it can be written out as
-/// a PNG at any time, and shown letterboxed in the window.
+/// overlay. The picture is drawn straight into the window, letterboxed (9:16, black bars); a screenshot draws
+/// the current frame once more and reads it back before it is shown.
 class Renderer {
 public:
     /// Joins the frame loop drawing into the open window (Window::Open first); false with `error` when the
@@ -37,7 +37,7 @@ public:
     /// Writes the last frame drawn as a PNG; false with `error` when nothing renders (headless), no frame was
     /// drawn yet, or the file cannot be written.
     static bool WriteScreenshot(const std::string& path, std::string& error);
-    /// The last frame drawn as RGBA bytes, top row first; false when there is none.
+    /// The current frame (as last drawn) as RGBA bytes, top row first; false before the first frame.
     static bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
     /// Waits until the GPU has finished everything drawn so far (benchmarks time whole frames with it).

@@ -38,28 +38,8 @@ bool InMask(const GameObject& go, int mask) {
     return layer < 0 || layer > 31 || ((static_cast<unsigned>(mask) >> layer) & 1u);
 }
 
-float Luminance(const Color& c) {
-    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-}
-
 Color Mix(const Color& a, const Color& b, float t) {
     return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
-}
-
-// The model's look on top of a part's colour: tint, the corpse's grey, the grid's dimming, a hit's flash.
-Color Shade(const Color& base, const ModelRenderer& r, float flash) {
-    const Color tint = r.tint();
-    Color c{base.r * tint.r, base.g * tint.g, base.b * tint.b, 1.0f};
-    if (r.greyed()) {
-        const float l = Luminance(c) * 0.7f + 0.18f;
-        c = {l, l, l, 1.0f};
-    }
-    if (r.dimmed()) {
-        const float l = Luminance(c);
-        c = Mix(c, Color{l * 0.45f + 0.08f, l * 0.47f + 0.09f, l * 0.52f + 0.12f, 1.0f}, 0.8f);
-    }
-    if (flash > 0.0f) c = Mix(c, Color::white(), flash * 0.85f);
-    return c;
 }
 
 float Smooth(float t) {
@@ -88,7 +68,7 @@ bool SceneDrawer::Init(SpriteAtlas& atlas, GLuint atlas_texture, std::function<v
     mAtlas = &atlas;
     mAtlasTexture = atlas_texture;
     mSyncAtlas = std::move(sync_atlas);
-    return mMeshes.Init(error) && mQuads.Init(error);
+    return mMeshes.Init(error) && mFigures.Init(error) && mQuads.Init(error);
 }
 
 Pose SceneDrawer::PoseOf(const ModelRenderer& renderer) {
@@ -140,23 +120,19 @@ void SceneDrawer::AddModel(const ModelRenderer& r, const Frustum& frustum) {
         return chain[i];
     };
     const Matrix4x4 base = world * Matrix4x4::TRS(Vector3{}, Quaternion::identity(), Vector3{scale, scale, scale});
-    const float flash = r.flashAmount();
-    const Color slots[3] = {Shade(r.primaryColor(), r, flash), Shade(r.secondaryColor(), r, flash),
-                            Shade(r.trimColor(), r, flash)};
-    const float glow_scale = r.dimmed() || r.greyed() ? 0.15f : 1.0f;
-    for (const ModelPart& part : model.parts) {
-        if (r.level() < part.minLevel || r.level() > part.maxLevel) continue;
-        Vector3 size = part.size;
-        float stretch = 0.0f;
-        if (part.shape == PrimitiveShape::Capsule) {
-            stretch = std::max(0.0f, part.size.y - part.size.x) / std::max(part.size.x, 1e-4f);
-            size = {part.size.x, part.size.x, part.size.z};
-        }
-        const PoseRole motion = ModelPose::MotionJoint(part.role);
-        const Matrix4x4 m = base * joint(joint, motion) * Matrix4x4::TRS(part.position, part.rotation, size);
-        const Color color = part.slot == ColorSlot::Fixed ? Shade(part.color, r, flash) : slots[static_cast<int>(part.slot)];
-        mMeshes.Add(part.shape, m, color, part.glow * glow_scale, stretch);
-    }
+    std::array<Matrix4x4, kPoseRoleCount> joints;
+    for (size_t i = 0; i < kPoseRoleCount; ++i)
+        joints[i] = base * joint(joint, ModelPose::MotionJoint(static_cast<PoseRole>(i)));
+    ModelBatches::Look look;
+    look.primary = r.primaryColor();
+    look.secondary = r.secondaryColor();
+    look.trim = r.trimColor();
+    look.tint = r.tint();
+    look.grey = r.greyed() ? 1.0f : 0.0f;
+    look.dim = r.dimmed() ? 1.0f : 0.0f;
+    look.flash = r.flashAmount();
+    look.glowScale = r.dimmed() || r.greyed() ? 0.15f : 1.0f;
+    mFigures.Add(model, r.level(), joints, look);
     if (r.castShadows()) {
         const float radius = model.shadowRadius * scale * std::max(std::fabs(lossy.x), std::fabs(lossy.z));
         const Vector3 c = origin + Vector3{0, 0.02f, 0};
@@ -295,6 +271,7 @@ void SceneDrawer::Draw(const Camera& camera, RenderStats& stats) {
             for (int k = 0; k < 4; ++k) plane[k] = vp.m[k][3] + sign * vp.m[k][i];
         }
     mMeshes.Clear();
+    mFigures.Clear();
     mQuads.Clear();
     for (const ModelRenderer* r : ModelRenderer::Enabled())
         if (r->visible() && InMask(r->gameObject(), mask)) AddModel(*r, frustum);
@@ -313,7 +290,8 @@ void SceneDrawer::Draw(const Camera& camera, RenderStats& stats) {
                       view.m[1][0] * (view.m[0][1] * view.m[2][2] - view.m[2][1] * view.m[0][2]) +
                       view.m[2][0] * (view.m[0][1] * view.m[1][2] - view.m[1][1] * view.m[0][2]);
     light.mirrored = det < 0.0f;
-    stats.instances += static_cast<int>(mMeshes.count());
+    stats.instances += static_cast<int>(mMeshes.count() + mFigures.count());
+    stats.drawCalls += mFigures.Draw(light, stats.triangles);
     stats.drawCalls += mMeshes.Draw(light, stats.triangles);
     stats.worldQuads += static_cast<int>(mQuads.quads());
     for (auto layer : {WorldQuads::Layer::Ground, WorldQuads::Layer::Shadow, WorldQuads::Layer::Alpha,

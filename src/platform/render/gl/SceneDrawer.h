@@ -4,6 +4,7 @@
 #include "platform/render/ModelPose.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/InstancedMeshes.h"
+#include "platform/render/gl/ModelBatches.h"
 #include "platform/render/gl/WorldQuads.h"
 
 #include <functional>
@@ -16,7 +17,8 @@ class ModelRenderer;
 struct Model;
 struct RenderStats;
 
-/// Draws one camera's view of the field: every visible model renderer posed by its animator, every solid,
+/// Draws one camera's view of the field: every visible model renderer posed by its animator (instanced by
+/// model), every solid (instanced by shape),
 /// ground sprites, shadow blobs under the models, particles and trails. Objects outside the view or the
 /// camera's culling mask are skipped. Private to the renderer.
 class SceneDrawer {
@@ -44,6 +46,7 @@ private:
     GLuint mAtlasTexture = 0;
     std::function<void()> mSyncAtlas;
     InstancedMeshes mMeshes;
+    ModelBatches mFigures;
     WorldQuads mQuads;
 };
 
