@@ -2,8 +2,10 @@
 
 #include "app/Application.h"
 #include "app/AutomationConsole.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/Time.h"
+#include "platform/os/Os.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
 
@@ -22,7 +24,9 @@ using Clock = std::chrono::steady_clock;
 // A frame that took longer (a stall, a breakpoint, a blocking console read) counts as this much game time.
 constexpr float kMaxFrameSeconds = 0.1f;
 
-void Shutdown() {
+void Shutdown(int background_listener) {
+    platform::Os::RemoveBackgroundListener(background_listener);
+    platform::AudioSystem::SetMuted(false);
     platform::Engine::Reset();
     platform::Renderer::Uninstall();
     platform::Window::Close();
@@ -47,9 +51,14 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
         platform::Engine::Reset();
         return 1;
     }
+    // A window has someone listening: sound goes to the sound card, and stops while it is minimised.
+    // Offscreen runs stay on the silent driver.
+    if (!options.offscreen) platform::AudioSystem::SetOutput(platform::AudioOutput::Device);
+    const int listener =
+        platform::Os::AddBackgroundListener([](bool in_background) { platform::AudioSystem::SetMuted(in_background); });
     if (!platform::Renderer::Install(error)) {
         std::cerr << "quibbet: the renderer cannot start: " << error << "\n";
-        Shutdown();
+        Shutdown(listener);
         return 1;
     }
 
@@ -61,7 +70,7 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
         file = std::make_unique<std::ifstream>(options.script);
         if (!*file) {
             std::cerr << "quibbet: cannot read the script " << options.script << "\n";
-            Shutdown();
+            Shutdown(listener);
             return 1;
         }
         in = file.get();
@@ -106,7 +115,7 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
         failed = true;
     }
     const int code = platform::Engine::QuitRequested() ? platform::Engine::ExitCode() : 0;
-    Shutdown();
+    Shutdown(listener);
     return failed ? 1 : code;
 }
 

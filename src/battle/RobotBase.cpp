@@ -54,9 +54,7 @@ EffectManager* Effects() {
 // Start
 
 void RobotBase::BattleStart() {
-    if (IsBonusTarget()) {
-        // The HUD's run-away countdown (kRunAwayCountdown) starts here once the HUD exists.
-    }
+    // The bonus target starts the HUD's 30 s run-away countdown here once the HUD exists.
     mIsWin = false;
     if (!IsBonusTarget()) {
         const ConfigManager::RobotConfig* row =

@@ -106,7 +106,6 @@ public:
     static constexpr float kRunAwaySpeed = 15;  ///< the first leg of running away
     static constexpr float kRunningSpeed = 10;  ///< every frame after it
     static constexpr float kCorpsePush = 450.5f;
-    static constexpr float kRunAwayCountdown = 30;  ///< seconds the bonus target gives the HUD
 
     // Battle operations, in slot order.
     virtual void FindAttckTarget(const std::vector<platform::Ref<RobotTeam>>& enemy_team_list,

@@ -151,15 +151,19 @@ void RobotTeam::UpdateTarget() {
     mIsAllDead = count == 0;
     if (count > 0) mTeamMemberCenter = sum / static_cast<float>(count);
 
-    // The stamp is never advanced: past 3 s of game time every unit with a target re-runs the check.
+    // The stamp is never advanced: past 3 s of game time every unit with a target re-runs the check. The
+    // marker follows each of those targets in turn and so ends on the last one read; nothing moves in
+    // between, so it is placed once.
     const bool change_due = platform::Time::time() - mLastFindTargetTime >= kChangeTargetSeconds;
+    const RobotBase* marked = nullptr;
     for (size_t i = 0; i < mRobotList.size(); ++i) {
         const RobotBase* unit = mRobotList[i].get();
         const RobotBase* target = unit ? unit->mAttackTarget.get() : nullptr;
         if (!target) continue;
-        MoveTarget().SetPosition(target->transform().position());
+        marked = target;
         if (change_due) ChangeTarget();
     }
+    if (marked) MoveTarget().SetPosition(marked->transform().position());
 }
 
 void RobotTeam::CheckForwardEnemy() {

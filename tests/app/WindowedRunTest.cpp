@@ -119,6 +119,29 @@ TEST_F(WindowedRun, OffscreenTheHubIsDrawnAndItsButtonsHaveTheirColours) {
     EXPECT_TRUE(fs::exists(kShots + "/app-offscreen-last.png")) << "--screenshot after the last frame";
 }
 
+TEST_F(WindowedRun, OffscreenTheLoadingScreenShowsInTheFirstFrames) {
+    const std::string file = kShots + "/app-offscreen-loading.png";
+    fs::remove(file);
+    ChildProcess game;
+    ASSERT_TRUE(game.Start({kGame, "--offscreen", "--data-dir", mData.string(), "--seed", "7", "--frames", "3",
+                            "--screenshot", file},
+                           {"SDL_AUDIODRIVER=dummy"}));
+    EXPECT_EQ(game.Wait(60), 0);
+    Picture picture;
+    ASSERT_TRUE(picture.Load(file));
+    EXPECT_GT(picture.DistinctColours(), 30);
+    const auto corner = picture.AtConsole(40, 40);
+    EXPECT_GT(corner[2], corner[0] + 50) << "the loading screen's blue";
+    // The progress text and the title are white over it.
+    int white = 0;
+    for (int y = 0; y < 1920; y += 8)
+        for (int x = 200; x < 880; x += 8) {
+            const auto c = picture.AtConsole(x, y);
+            white += c[0] > 220 && c[1] > 220 && c[2] > 220;
+        }
+    EXPECT_GT(white, 50);
+}
+
 TEST_F(WindowedRun, HeadlessRunsHaveNothingToPhotograph) {
     ChildProcess game;
     ASSERT_TRUE(game.Start({kGame, "--headless", "--data-dir", mData.string(), "--script", "-"}));
@@ -193,6 +216,20 @@ TEST_F(WindowedRun, UnderXvfbTheRealWindowTakesRealClicks) {
     const std::string after = kShots + "/app-xvfb-after.png";
     ASSERT_TRUE(Ask(game, "screenshot " + after).value("ok", false));
     const json buy = Ask(game, "ui MainUI/MainPanel/BuyGrid/BuyButton");
+
+    // A square window: the picture keeps 9:16 between black bars, and clicks still land where they aim.
+    RunOnDisplay({"xdotool", "windowsize", window, "800", "800"}, display.display());
+    ASSERT_TRUE(Ask(game, "frames 10").value("ok", false));
+    const json square = Ask(game, "screenshot " + kShots + "/app-xvfb-square.png");
+    EXPECT_EQ(square["width"], 450);
+    EXPECT_EQ(square["height"], 800);
+    const std::string money = Ask(game, "get Account.Money").value("value", "");
+    const auto [sx, sy] = Along(buy, 0.9);
+    RunOnDisplay({"xdotool", "mousemove", "--window", window, std::to_string(static_cast<int>(175 + sx * 450 / 1080)),
+                  std::to_string(static_cast<int>(sy * 800 / 1920)), "click", "1"},
+                 display.display());
+    ASSERT_TRUE(Ask(game, "frames 10").value("ok", false));
+    EXPECT_NE(Ask(game, "get Account.Money").value("value", ""), money) << "the slot was bought";
     game.CloseInput();
     EXPECT_EQ(game.Wait(60), 0);
 

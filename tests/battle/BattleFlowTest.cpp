@@ -70,7 +70,8 @@ protected:
         const BattleManager* battle = BattleManager::mInstance;
         const MainUI* hub = MainUI::mInstance;
         if (battle) result.mReports = battle->mLastFinish.mReports;
-        if (const BattleTable* table = BattleTable::mInstance) result.mRating = RatingName(table->mArrowResult);
+        if (const BattleTable* table = BattleTable::mInstance)
+            result.mRating = RatingName(table->mArrowResult);
         if (hub) {
             result.mHubWin = hub->mLastOutcome.mFinished && hub->mLastOutcome.mIsWin;
             result.mHeadline = hub->mLastOutcome.mHeadline;
@@ -110,4 +111,28 @@ TEST_F(BattleFlow, AFreshAccountWinsItsFirstBattleFromTheStartButtonAndTheSameSe
     EXPECT_EQ(second.mRun["outcome"], first.mRun["outcome"]);
     EXPECT_EQ(second.mRun["score"], first.mRun["score"]);
     EXPECT_EQ(second.mRun["seconds"], first.mRun["seconds"]);
+}
+
+TEST_F(BattleFlow, TheBattleCommandsRefuseWhatTheyCannotDo) {
+    Boot();
+    EXPECT_FALSE(Command("arrow").ok);
+    EXPECT_FALSE(Command("arrow left").ok);
+    const platform::CommandResult early = Command("run-battle");
+    EXPECT_FALSE(early.ok);
+    EXPECT_NE(early.error.find("START"), std::string::npos) << early.error;
+    EXPECT_FALSE(Command("run-battle -5").ok);
+
+    const nlohmann::json ready = Answer(Command("battle"))["battle"];
+    EXPECT_TRUE(ready["exists"].get<bool>());
+    EXPECT_FALSE(ready["start"].get<bool>() || ready["launching"].get<bool>());
+    EXPECT_EQ(ready["enemy"]["living"], 10);
+
+    // A limit shorter than the battle answers with the battle still running.
+    Click("MainUI/GetTeamPanel/Card1/TakeButton");
+    Click("MainUI/MainPanel/StartBut");
+    const nlohmann::json cut = Answer(Command("run-battle 1"));
+    EXPECT_EQ(cut["finished"], false);
+    EXPECT_EQ(cut["outcome"], "running");
+    const nlohmann::json units = Answer(Command("battle units"))["battle"];
+    EXPECT_EQ(units["player"]["teams"][0]["unitList"].size(), units["player"]["teams"][0]["units"]);
 }

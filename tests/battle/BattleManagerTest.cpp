@@ -3,6 +3,7 @@
 #include "battle/BattleArrow.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleTable.h"
+#include "battle/ColorManager.h"
 #include "battle/RobotTeam.h"
 #include "config/ConfigManager.h"
 #include "grid/RobotGridManager.h"
@@ -212,4 +213,16 @@ TEST_F(BattleManagerTest, ATeamsAppearancePlaysTheLandingEffectOnTheGroundUnderI
     EXPECT_NEAR(landing->lastEmitPosition().x, team->transform().position().x, 1e-4f);
     EXPECT_NEAR(landing->lastEmitPosition().z, team->transform().position().z, 1e-4f);
     EXPECT_LT(landing->lastEmitPosition().y, 0.5f) << "at the ground, not at the team's height";
+}
+
+TEST_F(BattleManagerTest, TheColourRegistryHasAnEnemyDotForEveryChapterColour) {
+    const ColorManager* colors = ColorManager::mInstance;
+    ASSERT_NE(colors, nullptr);
+    ASSERT_EQ(colors->mEnemyDotMaterial.size(), 5u)
+        << "the level tables' colours are the chapter index 0 to 4";
+    for (int c = 0; c < 5; ++c)
+        EXPECT_EQ(colors->EnemyDotMaterial(c), colors->mEnemyDotMaterial[static_cast<size_t>(c)]);
+    EXPECT_EQ(colors->EnemyDotMaterial(-1), colors->mEnemyDotMaterial[0]) << "a table not prepared yet";
+    EXPECT_EQ(colors->EnemyDotMaterial(BattleTable::mInstance->mEnemyColor), colors->mEnemyDotMaterial[0]);
+    EXPECT_NE(colors->mPlayerDotMaterial, colors->mEnemyDotMaterial[0]);
 }

@@ -31,7 +31,8 @@ TEST_F(FlowTest, ABlockTouchingTheOtherSideSeparatesItsTeamButTeammatesOnlyWhenA
             Frames(1);
         EXPECT_GT(mover->mRigidbody->transform().position().z, 1.0f) << "the blocks met";
         EXPECT_EQ(mover->mIsSeparated, c.separates);
-        if (c.other_layer == GameLayers::Player)
+        if (c.other_layer == GameLayers::Player) {
             EXPECT_FALSE(other->mIsSeparated) << "the touched teammate does not have the flag set";
+        }
     }
 }

@@ -75,6 +75,23 @@ int AudioSystem::ActiveSources() {
     return n;
 }
 
+void AudioSystem::SetMuted(bool muted) {
+    AudioSystem& s = Get();
+    if (s.mMuted == muted) return;
+    s.mMuted = muted;
+    if (!s.mDevice.isOpen()) return;
+    for (const Ref<AudioSource>& ref : s.mSources) {
+        AudioSource* source = ref.get();
+        if (!source || !source->isPlaying() || source->mChannel < 0) continue;
+        if (muted) s.mDevice.Pause(source->mChannel);
+        else s.mDevice.Resume(source->mChannel);
+    }
+}
+
+bool AudioSystem::muted() {
+    return Get().mMuted;
+}
+
 void AudioSystem::Begin(AudioSource& source) {
     if (!source.mTracked) {
         source.mTracked = true;

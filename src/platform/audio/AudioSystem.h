@@ -40,6 +40,10 @@ public:
     static int MixerChannels();
     /// Sources playing or paused.
     static int ActiveSources();
+    /// Silences every source that is playing (the app went to the background) or lets them sound again;
+    /// sources keep their state and clocks.
+    static void SetMuted(bool muted);
+    static bool muted();
 
     void PreUpdate() override;
     void OnEngineReset() override;
@@ -58,6 +62,7 @@ private:
     MixerDevice mDevice;
     AudioOutput mOutput = AudioOutput::Dummy;
     bool mOpenTried = false;
+    bool mMuted = false;
     std::vector<Ref<AudioSource>> mSources;
     std::vector<int> mFreeChannels;
 };
