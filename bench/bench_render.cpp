@@ -92,7 +92,8 @@ void BuildBattle(int per_side) {
     for (int i = 0; i < 6; ++i) {
         GameObject* b = widget({180.0f + (i % 3) * 360.0f, 1500.0f + (i / 3) * 200.0f}, {320, 140});
         b->AddComponent<Image>().SetSprite(i % 2 ? "ui/button_green" : "ui/button_blue");
-        Text& t = widget({180.0f + (i % 3) * 360.0f, 1500.0f + (i / 3) * 200.0f}, {320, 140})->AddComponent<Text>();
+        Text& t =
+            widget({180.0f + (i % 3) * 360.0f, 1500.0f + (i / 3) * 200.0f}, {320, 140})->AddComponent<Text>();
         t.SetText("LEVEL 12");
         t.SetBold(true);
         t.SetOutline(true);
@@ -115,7 +116,8 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     BuildBattle(200);
     // Warm up: sprites and glyphs are made the first time they are drawn.
-    for (int i = 0; i < 5; ++i) Engine::Tick(1.0f / 30.0f);
+    for (int i = 0; i < 5; ++i)
+        Engine::Tick(1.0f / 30.0f);
     Renderer::Finish();
     std::vector<double> frames;
     for (auto _ : state) {
@@ -123,7 +125,8 @@ void BM_BattleFrame(benchmark::State& state) {
         Engine::Tick(1.0f / 30.0f);
         Window::Present();
         Renderer::Finish();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         frames.push_back(seconds * 1000.0);
     }

@@ -15,9 +15,9 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     std::optional<long long> frames;  ///< run this many frames, then exit
     bool headless = false;
-    bool offscreen = false;    ///< rendered with no display (SDL's offscreen driver)
-    std::string screenshot;    ///< PNG written after the last frame (windowed and offscreen runs)
-    int windowWidth = 540;     ///< window size in window units (--window WxH)
+    bool offscreen = false;  ///< rendered with no display (SDL's offscreen driver)
+    std::string screenshot;  ///< PNG written after the last frame (windowed and offscreen runs)
+    int windowWidth = 540;   ///< window size in window units (--window WxH)
     int windowHeight = 960;
 };
 

@@ -54,8 +54,8 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
     // A window has someone listening: sound goes to the sound card, and stops while it is minimised.
     // Offscreen runs stay on the silent driver.
     if (!options.offscreen) platform::AudioSystem::SetOutput(platform::AudioOutput::Device);
-    const int listener =
-        platform::Os::AddBackgroundListener([](bool in_background) { platform::AudioSystem::SetMuted(in_background); });
+    const int listener = platform::Os::AddBackgroundListener(
+        [](bool in_background) { platform::AudioSystem::SetMuted(in_background); });
     if (!platform::Renderer::Install(error)) {
         std::cerr << "quibbet: the renderer cannot start: " << error << "\n";
         Shutdown(listener);
@@ -80,6 +80,8 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
 
     Application::LoadFirstScene();
     const bool fixed_step = options.offscreen;
+    int vsync = 0;
+    bool synced = false;
     Clock::time_point last = Clock::now();
     long long frames = 0;
     while (!platform::Engine::QuitRequested()) {
@@ -98,13 +100,20 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
         const Clock::time_point start = Clock::now();
         const float real = std::chrono::duration<float>(start - last).count();
         last = start;
-        const float dt = fixed_step ? platform::Engine::HeadlessStep() : std::clamp(real, 0.0f, kMaxFrameSeconds);
+        const float dt =
+            fixed_step ? platform::Engine::HeadlessStep() : std::clamp(real, 0.0f, kMaxFrameSeconds);
         platform::Engine::Tick(dt);
+        if (platform::Time::vSyncCount() != vsync) {
+            vsync = platform::Time::vSyncCount();
+            synced = platform::Window::SetVSync(vsync) && vsync > 0;
+        }
         platform::Window::Present();
         ++frames;
         platform::Renderer::ReportFrameTime(std::chrono::duration<float>(Clock::now() - start).count());
-        if (!fixed_step) {
-            const auto period = std::chrono::duration<double>(1.0 / PacedFrameRate(platform::Time::targetFrameRate()));
+        // With vertical sync on, Present already waited for the display.
+        if (!fixed_step && !synced) {
+            const auto period =
+                std::chrono::duration<double>(1.0 / PacedFrameRate(platform::Time::targetFrameRate()));
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(period));
         }
     }

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     }
     if (options.headless) {
         if (options.offscreen || !options.screenshot.empty()) {
-            std::cerr << "quibbet: --headless draws nothing; use --offscreen for pictures without a display\n";
+            std::cerr
+                << "quibbet: --headless draws nothing; use --offscreen for pictures without a display\n";
             return 2;
         }
         return app::Application::Run(options, std::cin, std::cout);

@@ -1,8 +1,8 @@
 #include "ChildProcess.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -67,7 +67,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(access(kGame.c_str(), X_OK), 0) << kGame << " is not built";
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        mData = fs::temp_directory_path() / ("quibbet-windowed-" + std::to_string(getpid()) + "-" + info->name());
+        mData =
+            fs::temp_directory_path() / ("quibbet-windowed-" + std::to_string(getpid()) + "-" + info->name());
         fs::remove_all(mData);
         fs::create_directories(kShots);
     }
@@ -94,8 +95,8 @@ protected:
 
 TEST_F(WindowedRun, OffscreenTheHubIsDrawnAndItsButtonsHaveTheirColours) {
     ChildProcess game;
-    ASSERT_TRUE(game.Start({kGame, "--offscreen", "--data-dir", mData.string(), "--seed", "7", "--script", "-",
-                            "--screenshot", kShots + "/app-offscreen-last.png"},
+    ASSERT_TRUE(game.Start({kGame, "--offscreen", "--data-dir", mData.string(), "--seed", "7", "--script",
+                            "-", "--screenshot", kShots + "/app-offscreen-last.png"},
                            {"SDL_AUDIODRIVER=dummy"}));
     const std::string hub = kShots + "/app-offscreen-hub.png";
     const json shot = Ask(game, "screenshot " + hub);
@@ -123,8 +124,8 @@ TEST_F(WindowedRun, OffscreenTheLoadingScreenShowsInTheFirstFrames) {
     const std::string file = kShots + "/app-offscreen-loading.png";
     fs::remove(file);
     ChildProcess game;
-    ASSERT_TRUE(game.Start({kGame, "--offscreen", "--data-dir", mData.string(), "--seed", "7", "--frames", "3",
-                            "--screenshot", file},
+    ASSERT_TRUE(game.Start({kGame, "--offscreen", "--data-dir", mData.string(), "--seed", "7", "--frames",
+                            "3", "--screenshot", file},
                            {"SDL_AUDIODRIVER=dummy"}));
     EXPECT_EQ(game.Wait(60), 0);
     Picture picture;
@@ -160,7 +161,8 @@ class VirtualDisplay {
 public:
     bool Start(std::string& error) {
         int fd = -1;
-        if (!mServer.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x2048x24", "-nolisten", "tcp"}, {}, &fd)) {
+        if (!mServer.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x2048x24", "-nolisten", "tcp"},
+                           {}, &fd)) {
             error = "cannot start Xvfb";
             return false;
         }
@@ -185,31 +187,35 @@ std::string RunOnDisplay(const std::vector<std::string>& argv, const std::string
     ChildProcess p;
     if (!p.Start(argv, {"DISPLAY=" + display})) return {};
     std::string out;
-    while (auto line = p.ReadLine(30)) out += *line + "\n";
+    while (auto line = p.ReadLine(30))
+        out += *line + "\n";
     p.Wait(30);
     return out;
 }
 
 TEST_F(WindowedRun, UnderXvfbTheRealWindowTakesRealClicks) {
-    if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
     VirtualDisplay display;
     std::string error;
     ASSERT_TRUE(display.Start(error)) << error;
     ChildProcess game;
-    ASSERT_TRUE(game.Start({kGame, "--window", "540x960", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
-                           {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"}));
+    ASSERT_TRUE(game.Start(
+        {kGame, "--window", "540x960", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
+        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"}));
     const json take = Ask(game, "ui MainUI/GetTeamPanel/Card1/TakeButton");
     ASSERT_TRUE(take.value("visible", false)) << take.dump();
     ASSERT_TRUE(Ask(game, "screenshot " + kShots + "/app-xvfb-before.png").value("ok", false));
 
-    const std::string ids = RunOnDisplay({"xdotool", "search", "--sync", "--name", "Quibbet"}, display.display());
+    const std::string ids =
+        RunOnDisplay({"xdotool", "search", "--sync", "--name", "Quibbet"}, display.display());
     ASSERT_FALSE(ids.empty()) << "the window is not on the display";
     const std::string window = ids.substr(0, ids.find('\n'));
     // A 540x960 window shows the 1080x1920 layout at half size.
     const auto [cx, cy] = Centre(take);
     RunOnDisplay({"xdotool", "mousemove", "--window", window, std::to_string(static_cast<int>(cx / 2)),
-         std::to_string(static_cast<int>(cy / 2)), "click", "1"},
-        display.display());
+                  std::to_string(static_cast<int>(cy / 2)), "click", "1"},
+                 display.display());
     ASSERT_TRUE(Ask(game, "frames 30").value("ok", false));
     const json panel = Ask(game, "ui MainUI/GetTeamPanel");
     EXPECT_FALSE(panel.value("visible", true)) << "the click took the team: " << panel.dump();
@@ -225,9 +231,10 @@ TEST_F(WindowedRun, UnderXvfbTheRealWindowTakesRealClicks) {
     EXPECT_EQ(square["height"], 800);
     const std::string money = Ask(game, "get Account.Money").value("value", "");
     const auto [sx, sy] = Along(buy, 0.9);
-    RunOnDisplay({"xdotool", "mousemove", "--window", window, std::to_string(static_cast<int>(175 + sx * 450 / 1080)),
-                  std::to_string(static_cast<int>(sy * 800 / 1920)), "click", "1"},
-                 display.display());
+    RunOnDisplay(
+        {"xdotool", "mousemove", "--window", window, std::to_string(static_cast<int>(175 + sx * 450 / 1080)),
+         std::to_string(static_cast<int>(sy * 800 / 1920)), "click", "1"},
+        display.display());
     ASSERT_TRUE(Ask(game, "frames 10").value("ok", false));
     EXPECT_NE(Ask(game, "get Account.Money").value("value", ""), money) << "the slot was bought";
     game.CloseInput();

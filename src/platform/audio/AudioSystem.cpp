@@ -83,8 +83,10 @@ void AudioSystem::SetMuted(bool muted) {
     for (const Ref<AudioSource>& ref : s.mSources) {
         AudioSource* source = ref.get();
         if (!source || !source->isPlaying() || source->mChannel < 0) continue;
-        if (muted) s.mDevice.Pause(source->mChannel);
-        else s.mDevice.Resume(source->mChannel);
+        if (muted)
+            s.mDevice.Pause(source->mChannel);
+        else
+            s.mDevice.Resume(source->mChannel);
     }
 }
 

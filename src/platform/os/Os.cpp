@@ -59,7 +59,8 @@ void Os::SetInBackground(bool in_background) {
     s.inBackground = in_background;
     // A listener may add or remove listeners while we call them.
     const std::vector<Listener> listeners = s.listeners;
-    for (const Listener& l : listeners) l.call(in_background);
+    for (const Listener& l : listeners)
+        l.call(in_background);
 }
 
 int Os::AddBackgroundListener(std::function<void(bool)> listener) {

@@ -35,7 +35,8 @@ CameraRig::CameraRig(const CameraRig& other)
 std::string CameraRig::Key(std::string_view name) {
     std::string key;
     for (char c : name)
-        if (c != ' ' && c != '_') key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        if (c != ' ' && c != '_')
+            key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (key.rfind("baselayer.", 0) == 0) key.erase(0, 10);
     return key;
 }

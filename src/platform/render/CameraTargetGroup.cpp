@@ -36,7 +36,8 @@ float CameraTargetGroup::BoundingRadius() const {
     const Vector3 center = Center();
     float radius = 0.0f;
     for (const Target& t : mTargets)
-        if (Counts(t)) radius = std::max(radius, Vector3::Distance(t.transform->position(), center) + t.radius);
+        if (Counts(t))
+            radius = std::max(radius, Vector3::Distance(t.transform->position(), center) + t.radius);
     return radius;
 }
 

@@ -29,11 +29,14 @@ Library& Lib() {
 // Named colours a part may use instead of a side's slot.
 const std::map<std::string, Color, std::less<>>& NamedColors() {
     static const std::map<std::string, Color, std::less<>> colors = {
-        {"skin", Color::FromRgb(0xf0c48e)},  {"dark", Color::FromRgb(0x2c2f38)},  {"white", Color::FromRgb(0xf3f3f0)},
-        {"black", Color::FromRgb(0x17181c)}, {"wood", Color::FromRgb(0x9c6b3c)},  {"metal", Color::FromRgb(0x9aa5b1)},
-        {"gold", Color::FromRgb(0xf2c230)},  {"red", Color::FromRgb(0xd8322b)},   {"green", Color::FromRgb(0x4caf50)},
-        {"purple", Color::FromRgb(0x8e44d8)}, {"orange", Color::FromRgb(0xf08a24)}, {"eye", Color::FromRgb(0xfff7c2)},
-        {"stone", Color::FromRgb(0x8a8378)}, {"leaf", Color::FromRgb(0x3f8f3a)},   {"pink", Color::FromRgb(0xf28fb0)},
+        {"skin", Color::FromRgb(0xf0c48e)},   {"dark", Color::FromRgb(0x2c2f38)},
+        {"white", Color::FromRgb(0xf3f3f0)},  {"black", Color::FromRgb(0x17181c)},
+        {"wood", Color::FromRgb(0x9c6b3c)},   {"metal", Color::FromRgb(0x9aa5b1)},
+        {"gold", Color::FromRgb(0xf2c230)},   {"red", Color::FromRgb(0xd8322b)},
+        {"green", Color::FromRgb(0x4caf50)},  {"purple", Color::FromRgb(0x8e44d8)},
+        {"orange", Color::FromRgb(0xf08a24)}, {"eye", Color::FromRgb(0xfff7c2)},
+        {"stone", Color::FromRgb(0x8a8378)},  {"leaf", Color::FromRgb(0x3f8f3a)},
+        {"pink", Color::FromRgb(0xf28fb0)},
     };
     return colors;
 }
@@ -43,10 +46,14 @@ bool ParseHex(std::string_view text, Color& out) {
     unsigned value = 0;
     for (char c : text.substr(1)) {
         value <<= 4;
-        if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-        else return false;
+        if (c >= '0' && c <= '9')
+            value |= static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value |= static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            value |= static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
     }
     out = Color::FromRgb(value);
     return true;
@@ -77,10 +84,14 @@ struct Parser {
     bool Slot(const json& j, const std::string& where, ModelPart& part) {
         if (!j.is_string()) return Fail(where, "expected a slot name or #rrggbb");
         const std::string name = j.get<std::string>();
-        if (name == "primary") part.slot = ColorSlot::Primary;
-        else if (name == "secondary") part.slot = ColorSlot::Secondary;
-        else if (name == "trim") part.slot = ColorSlot::Trim;
-        else if (ParseHex(name, part.color)) part.slot = ColorSlot::Fixed;
+        if (name == "primary")
+            part.slot = ColorSlot::Primary;
+        else if (name == "secondary")
+            part.slot = ColorSlot::Secondary;
+        else if (name == "trim")
+            part.slot = ColorSlot::Trim;
+        else if (ParseHex(name, part.color))
+            part.slot = ColorSlot::Fixed;
         else if (auto it = NamedColors().find(name); it != NamedColors().end()) {
             part.slot = ColorSlot::Fixed;
             part.color = it->second;
@@ -95,7 +106,8 @@ struct Parser {
         for (const auto& [key, value] : j.items()) {
             const std::string at = where + "/" + key;
             if (key == "shape") {
-                const auto shape = value.is_string() ? ParsePrimitiveShape(value.get<std::string>()) : std::nullopt;
+                const auto shape =
+                    value.is_string() ? ParsePrimitiveShape(value.get<std::string>()) : std::nullopt;
                 if (!shape) return Fail(at, "expected Box, Sphere, Capsule, Cylinder, Cone or Disc");
                 part.shape = *shape;
             } else if (key == "role") {
@@ -178,6 +190,11 @@ struct Parser {
         }
         if (m.parts.empty()) return Fail("/parts", "a model needs parts");
         DefaultJoints(m, has_joint);
+        // A fallen figure rests on the thickest part of its body.
+        float thickest = 0.0f;
+        for (const ModelPart& p : m.parts)
+            if (p.role == PoseRole::Body) thickest = std::max({thickest, p.size.x, p.size.z});
+        if (thickest > 0.0f) m.style.lying = thickest * 0.5f;
         m.boundingRadius = 0.0f;
         for (const ModelPart& p : m.parts)
             m.boundingRadius = std::max(m.boundingRadius, p.position.magnitude() + p.size.magnitude() * 0.5f);
@@ -241,12 +258,13 @@ const Model& ModelLibrary::Missing() {
 std::vector<std::string> ModelLibrary::Names() {
     EnsureLoaded();
     std::vector<std::string> out;
-    for (const auto& [name, model] : Lib().models) out.push_back(name);
+    for (const auto& [name, model] : Lib().models)
+        out.push_back(name);
     return out;
 }
 
-bool ModelLibrary::Parse(const std::string& text, const std::string& name, const std::string& source, Model& out,
-                         std::string& error) {
+bool ModelLibrary::Parse(const std::string& text, const std::string& name, const std::string& source,
+                         Model& out, std::string& error) {
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = source + ": not valid JSON";

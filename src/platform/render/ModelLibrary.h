@@ -70,7 +70,8 @@ public:
     /// Parses one model document; false with `error` ("<source>: <json path>: <what>") on bad data.
     static bool Parse(const std::string& text, const std::string& name, const std::string& source, Model& out,
                       std::string& error);
-    /// Loads every file of `folder` (replacing what was loaded); returns the problems found, one per bad file.
+    /// Loads every file of `folder` (replacing what was loaded); returns the problems found, one per bad
+    /// file.
     static std::vector<std::string> LoadFolder(const std::string& folder);
     /// Forgets every model; the next Find loads data/models again.
     static void Reset();

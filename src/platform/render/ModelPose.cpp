@@ -11,9 +11,9 @@
 namespace platform {
 namespace {
 
-constexpr std::array<const char*, kPoseRoleCount> kRoleNames = {
-    "root", "body", "head", "armL", "armR", "handL", "handR", "legL", "legR", "legBL", "legBR", "tail", "back",
-    "fixed"};
+constexpr std::array<const char*, kPoseRoleCount> kRoleNames = {"root",  "body",  "head", "armL", "armR",
+                                                                "handL", "handR", "legL", "legR", "legBL",
+                                                                "legBR", "tail",  "back", "fixed"};
 
 constexpr std::array<const char*, 7> kAttackNames = {"swing", "throw", "slam", "leap", "cast", "lob", "bite"};
 
@@ -129,7 +129,8 @@ void Attack(const PoseInput& in, AttackStyle style, Pose& p) {
             }
             p[PoseRole::Root].offset = {0, height, forward};
             const bool flying = t >= take_off && t < land;
-            const float nose = flying ? Mathf::LerpUnclamped(-20.0f, 25.0f, (t - take_off) / (land - take_off)) : 0.0f;
+            const float nose =
+                flying ? Mathf::LerpUnclamped(-20.0f, 25.0f, (t - take_off) / (land - take_off)) : 0.0f;
             p[PoseRole::Body].rotation = Pitch(nose * 0.5f);
             p[PoseRole::Head].rotation = Pitch(flying ? 15.0f : 0.0f);
             const float reach = flying ? 45.0f : Sample({0, -15, 0, 0}, c, t);
@@ -142,7 +143,8 @@ void Attack(const PoseInput& in, AttackStyle style, Pose& p) {
             break;
         }
         case AttackStyle::Cast: {
-            p[arm].rotation = Pitch(Sample({0, 60, 100, 95}, c, t)) * Roll(side * Sample({0, 10, 0, 0}, c, t));
+            p[arm].rotation =
+                Pitch(Sample({0, 60, 100, 95}, c, t)) * Roll(side * Sample({0, 10, 0, 0}, c, t));
             p[other].rotation = Pitch(Sample({0, -15, 20, 10}, c, t));
             p[PoseRole::Body].rotation = Pitch(Sample({0, -8, 10, 6}, c, t));
             p[PoseRole::Head].rotation = Pitch(Sample({0, -10, 5, 0}, c, t));
@@ -197,7 +199,7 @@ void Cheer(float time, Pose& p) {
     p[PoseRole::Tail].rotation = Yaw(35.0f * Wave(phase * 3.0f));
 }
 
-void Death(const PoseInput& in, Pose& p) {
+void Death(const PoseInput& in, const MotionStyle& style, Pose& p) {
     // Falls like a plank (gravity: slow start, fast end) and stays down.
     const float u = Mathf::Clamp01(in.time);
     const float fall = u * u;
@@ -212,7 +214,8 @@ void Death(const PoseInput& in, Pose& p) {
             p[PoseRole::Root].rotation = Roll(-90.0f * fall);
             break;
     }
-    p[PoseRole::Root].offset = {0, -0.05f * fall, 0};
+    // Lying on the ground, not in it.
+    p[PoseRole::Root].offset = {0, style.lying * fall, 0};
     p[PoseRole::ArmL].rotation = Roll(-60.0f * Smooth(u));
     p[PoseRole::ArmR].rotation = Roll(60.0f * Smooth(u));
     p[PoseRole::LegL].rotation = Pitch(10.0f * Smooth(u));
@@ -270,7 +273,8 @@ std::optional<AttackStyle> ParseAttackStyle(std::string_view name) {
 
 PoseInput ModelPose::FromState(std::string_view state_name, float normalized_time) {
     std::string s(state_name);
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     if (s.rfind("base layer.", 0) == 0) s.erase(0, 11);
     auto has = [&s](const char* word) { return s.find(word) != std::string::npos; };
     PoseInput in;
@@ -313,7 +317,7 @@ Pose ModelPose::Evaluate(const PoseInput& in, const MotionStyle& style) {
             Cheer(in.time, p);
             break;
         case MotionKind::Death:
-            Death(in, p);
+            Death(in, style, p);
             break;
         case MotionKind::Held:
             Held(in.time, p);

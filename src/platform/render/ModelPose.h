@@ -61,6 +61,8 @@ struct MotionStyle {
     float stride = 1.0f;
     /// Idle and walk bob, relative to normal.
     float bob = 1.0f;
+    /// How far the body is off the ground when it lies down (half its thickness, metres at scale 1).
+    float lying = 0.12f;
 };
 
 /// The animator's view of a figure this frame.

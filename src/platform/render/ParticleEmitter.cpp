@@ -90,8 +90,9 @@ bool ParticleEmitter::isPlaying() const {
 }
 
 float ParticleEmitter::Random01() {
-    // Its own small stream, so drawing effects never moves the game's random numbers.
-    if (mSeed == 0) mSeed = 0x9e3779b9u ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4);
+    // Its own small stream, so drawing effects never moves the game's random numbers; seeded from the
+    // object's registry slot, so the same run makes the same sparks.
+    if (mSeed == 0) mSeed = 0x9e3779b9u ^ (handle().index * 2654435761u) ^ 1u;
     mSeed ^= mSeed << 13;
     mSeed ^= mSeed >> 17;
     mSeed ^= mSeed << 5;
@@ -125,7 +126,9 @@ void ParticleEmitter::SpawnOne(const ParticlePreset& p, const Vector3& at) {
     q.life = std::max(0.01f, range(p.lifeMin, p.lifeMax));
     q.rotation = range(0, 360);
     q.spin = range(-p.spin, p.spin);
-    const Color base = p.colors.empty() ? Color::white() : p.colors[static_cast<size_t>(Random01() * p.colors.size()) % p.colors.size()];
+    const Color base = p.colors.empty()
+                           ? Color::white()
+                           : p.colors[static_cast<size_t>(Random01() * p.colors.size()) % p.colors.size()];
     q.color = {base.r * mColor.r, base.g * mColor.g, base.b * mColor.b, base.a * mColor.a};
     mParticles.push_back(q);
 }
@@ -133,7 +136,8 @@ void ParticleEmitter::SpawnOne(const ParticlePreset& p, const Vector3& at) {
 void ParticleEmitter::Simulate(float dt) {
     const ParticlePreset& p = presetData();
     for (const Spawn& s : mPending)
-        for (int i = 0; i < s.count; ++i) SpawnOne(p, s.position);
+        for (int i = 0; i < s.count; ++i)
+            SpawnOne(p, s.position);
     mPending.clear();
     if (isPlaying() && p.rate > 0.0f) {
         mRateCarry += p.rate * dt;

@@ -255,7 +255,8 @@ const ParticlePreset* ParticlePresets::Find(const std::string& name) {
 
 std::vector<std::string> ParticlePresets::Names() {
     std::vector<std::string> out;
-    for (const auto& [name, preset] : All()) out.push_back(name);
+    for (const auto& [name, preset] : All())
+        out.push_back(name);
     return out;
 }
 

@@ -28,7 +28,8 @@ void Tri(MeshData& m, uint16_t a, uint16_t b, uint16_t c) {
 }
 
 // Counter-clockwise seen from outside (right-handed), like every face built here.
-void Quad(MeshData& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& n) {
+void Quad(MeshData& m, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+          const Vector3& n) {
     const uint16_t i0 = Add(m, a, n), i1 = Add(m, b, n), i2 = Add(m, c, n), i3 = Add(m, d, n);
     Tri(m, i0, i1, i2);
     Tri(m, i0, i2, i3);
@@ -113,13 +114,17 @@ MeshData Tube(float top_radius) {
     }
     const uint16_t bottom = Add(m, {0, -0.5f, 0}, {0, -1, 0});
     std::vector<uint16_t> rim;
-    for (int i = 0; i < kSides; ++i) rim.push_back(Add(m, Ring(i, 0.5f, -0.5f), {0, -1, 0}));
-    for (int i = 0; i < kSides; ++i) Tri(m, bottom, rim[i], rim[(i + 1) % kSides]);
+    for (int i = 0; i < kSides; ++i)
+        rim.push_back(Add(m, Ring(i, 0.5f, -0.5f), {0, -1, 0}));
+    for (int i = 0; i < kSides; ++i)
+        Tri(m, bottom, rim[i], rim[(i + 1) % kSides]);
     if (top_radius > 0.0f) {
         const uint16_t top = Add(m, {0, 0.5f, 0}, {0, 1, 0});
         std::vector<uint16_t> trim;
-        for (int i = 0; i < kSides; ++i) trim.push_back(Add(m, Ring(i, top_radius, 0.5f), {0, 1, 0}));
-        for (int i = 0; i < kSides; ++i) Tri(m, top, trim[(i + 1) % kSides], trim[i]);
+        for (int i = 0; i < kSides; ++i)
+            trim.push_back(Add(m, Ring(i, top_radius, 0.5f), {0, 1, 0}));
+        for (int i = 0; i < kSides; ++i)
+            Tri(m, top, trim[(i + 1) % kSides], trim[i]);
     }
     return m;
 }
@@ -132,7 +137,8 @@ MeshData Disc() {
         const float a = static_cast<float>(i) / (2 * kSides) * 2.0f * Mathf::PI;
         rim.push_back(Add(m, {std::cos(a) * 0.5f, 0, std::sin(a) * 0.5f}, {0, 1, 0}));
     }
-    for (size_t i = 0; i < rim.size(); ++i) Tri(m, centre, rim[(i + 1) % rim.size()], rim[i]);
+    for (size_t i = 0; i < rim.size(); ++i)
+        Tri(m, centre, rim[(i + 1) % rim.size()], rim[i]);
     return m;
 }
 
@@ -144,7 +150,8 @@ MeshData Oriented(MeshData m) {
         const Vector3& p1 = m.positions[m.indices[t + 1]];
         const Vector3& p2 = m.positions[m.indices[t + 2]];
         const Vector3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
-        if (Vector3::Dot(Vector3::Cross(p1 - p0, p2 - p0), n) < 0.0f) std::swap(m.indices[t + 1], m.indices[t + 2]);
+        if (Vector3::Dot(Vector3::Cross(p1 - p0, p2 - p0), n) < 0.0f)
+            std::swap(m.indices[t + 1], m.indices[t + 2]);
     }
     return m;
 }
@@ -195,7 +202,8 @@ MeshData PrimitiveMesh::Build(PrimitiveShape shape) {
 const MeshData& PrimitiveMesh::Get(PrimitiveShape shape) {
     static const std::array<MeshData, static_cast<size_t>(PrimitiveShape::Count)> meshes = [] {
         std::array<MeshData, static_cast<size_t>(PrimitiveShape::Count)> all;
-        for (size_t i = 0; i < all.size(); ++i) all[i] = Build(static_cast<PrimitiveShape>(i));
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = Build(static_cast<PrimitiveShape>(i));
         return all;
     }();
     const auto i = static_cast<size_t>(shape);

@@ -34,7 +34,9 @@ public:
     bool visible() const { return mVisible; }
     void SetVisible(bool visible) { mVisible = visible; }
 
-    static const std::vector<PrimitiveRenderer*>& Enabled() { return EnabledList<PrimitiveRenderer>::Items(); }
+    static const std::vector<PrimitiveRenderer*>& Enabled() {
+        return EnabledList<PrimitiveRenderer>::Items();
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -30,7 +30,8 @@ public:
         for (auto it = mFields.begin(); it != mFields.end(); ++it) {
             if (it.key() == "type") continue;
             bool found = false;
-            for (const char* k : known) found = found || it.key() == k;
+            for (const char* k : known)
+                found = found || it.key() == k;
             if (!found) return Fail("unknown field \"" + it.key() + "\"");
         }
         return true;
@@ -41,37 +42,45 @@ public:
         const json* v = Find(key);
         if (!v) return;
         bool ok = v->is_array() && v->size() == n;
-        for (size_t i = 0; ok && i < n; ++i) ok = (*v)[i].is_number();
+        for (size_t i = 0; ok && i < n; ++i)
+            ok = (*v)[i].is_number();
         if (!ok) {
             Fail(std::string("\"") + key + "\" must be a list of " + std::to_string(n) + " numbers");
             return;
         }
         float f[3] = {};
-        for (size_t i = 0; i < n; ++i) f[i] = (*v)[i].get<float>();
+        for (size_t i = 0; i < n; ++i)
+            f[i] = (*v)[i].get<float>();
         apply(f);
     }
 
     template <class F>
     void Number(const char* key, F&& apply) {
         if (const json* v = Find(key)) {
-            if (v->is_number()) apply(v->get<float>());
-            else Fail(std::string("\"") + key + "\" must be a number");
+            if (v->is_number())
+                apply(v->get<float>());
+            else
+                Fail(std::string("\"") + key + "\" must be a number");
         }
     }
 
     template <class F>
     void Integer(const char* key, F&& apply) {
         if (const json* v = Find(key)) {
-            if (v->is_number_integer()) apply(v->get<int>());
-            else Fail(std::string("\"") + key + "\" must be an integer");
+            if (v->is_number_integer())
+                apply(v->get<int>());
+            else
+                Fail(std::string("\"") + key + "\" must be an integer");
         }
     }
 
     template <class F>
     void Bool(const char* key, F&& apply) {
         if (const json* v = Find(key)) {
-            if (v->is_boolean()) apply(v->get<bool>());
-            else Fail(std::string("\"") + key + "\" must be true or false");
+            if (v->is_boolean())
+                apply(v->get<bool>());
+            else
+                Fail(std::string("\"") + key + "\" must be true or false");
         }
     }
 
@@ -99,7 +108,8 @@ public:
             }
         } else if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
             bool numbers = true;
-            for (const json& e : *v) numbers = numbers && e.is_number();
+            for (const json& e : *v)
+                numbers = numbers && e.is_number();
             if (numbers) {
                 apply(Color{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
                             v->size() == 4 ? (*v)[3].get<float>() : 1.0f});
@@ -127,8 +137,8 @@ private:
 
 bool BuildModel(const json& j, GameObject& go, std::string& error) {
     Fields f(j, error);
-    if (!f.Only({"model", "primary", "secondary", "trim", "tint", "dimmed", "greyed", "visible", "castShadows",
-                 "level", "scale"}))
+    if (!f.Only({"model", "primary", "secondary", "trim", "tint", "dimmed", "greyed", "visible",
+                 "castShadows", "level", "scale"}))
         return false;
     ModelRenderer& r = go.AddComponent<ModelRenderer>();
     if (auto s = f.String("model")) r.SetModel(*s);
@@ -155,8 +165,10 @@ bool BuildPrimitive(const json& j, GameObject& go, std::string& error) {
         r.SetShape(*shape);
     }
     f.Vec("size", 3, [&](const float* v) {
-        if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0) f.Fail("\"size\" needs positive edges");
-        else r.SetSize({v[0], v[1], v[2]});
+        if (v[0] <= 0 || v[1] <= 0 || v[2] <= 0)
+            f.Fail("\"size\" needs positive edges");
+        else
+            r.SetSize({v[0], v[1], v[2]});
     });
     f.Vec("center", 3, [&](const float* v) { r.SetCenter({v[0], v[1], v[2]}); });
     f.ColorField("color", [&](Color c) { r.SetColor(c); });
@@ -173,10 +185,14 @@ bool BuildSprite(const json& j, GameObject& go, std::string& error) {
     f.ColorField("color", [&](Color c) { r.SetColor(c); });
     f.Vec("size", 2, [&](const float* v) { r.SetSize({v[0], v[1]}); });
     if (auto s = f.String("facing")) {
-        if (*s == "ground") r.SetFacing(SpriteFacing::Ground);
-        else if (*s == "billboard") r.SetFacing(SpriteFacing::Billboard);
-        else if (*s == "upright") r.SetFacing(SpriteFacing::Upright);
-        else return f.Fail("\"facing\" must be ground, billboard or upright");
+        if (*s == "ground")
+            r.SetFacing(SpriteFacing::Ground);
+        else if (*s == "billboard")
+            r.SetFacing(SpriteFacing::Billboard);
+        else if (*s == "upright")
+            r.SetFacing(SpriteFacing::Upright);
+        else
+            return f.Fail("\"facing\" must be ground, billboard or upright");
     }
     f.Number("lift", [&](float v) { r.SetLift(v); });
     f.Integer("sortingOrder", [&](int v) { r.SetSortingOrder(v); });
@@ -187,7 +203,8 @@ bool BuildSprite(const json& j, GameObject& go, std::string& error) {
 bool BuildEmitter(const json& j, GameObject& go, std::string& error) {
     Fields f(j, error);
     if (!f.Only({"preset", "color", "sizeScale", "loop", "playOnEnable"})) return false;
-    if (auto s = f.String("preset"); s && !ParticlePresets::Find(*s)) return f.Fail("no particle preset \"" + *s + "\"");
+    if (auto s = f.String("preset"); s && !ParticlePresets::Find(*s))
+        return f.Fail("no particle preset \"" + *s + "\"");
     ParticleEmitter& r = go.AddComponent<ParticleEmitter>();
     if (auto s = f.String("preset")) r.SetPreset(*s);
     f.ColorField("color", [&](Color c) { r.SetColor(c); });

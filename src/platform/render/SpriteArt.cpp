@@ -33,8 +33,8 @@ const Color kCoinLight = Color::FromRgb(0xfff1a8);
 P::Paint Vertical(Color top, Color bottom, float y_top, float y_bottom) {
     return [=](Vector2 p) {
         const float t = Mathf::InverseLerp(y_bottom, y_top, p.y);
-        return Color{Mathf::Lerp(bottom.r, top.r, t), Mathf::Lerp(bottom.g, top.g, t), Mathf::Lerp(bottom.b, top.b, t),
-                     Mathf::Lerp(bottom.a, top.a, t)};
+        return Color{Mathf::Lerp(bottom.r, top.r, t), Mathf::Lerp(bottom.g, top.g, t),
+                     Mathf::Lerp(bottom.b, top.b, t), Mathf::Lerp(bottom.a, top.a, t)};
     };
 }
 
@@ -95,7 +95,8 @@ SpriteImage CoinIcon() {
 SpriteImage CoinPile(int coins) {
     SpriteImage img = Blank(160, 128);
     P& p = img.pixels;
-    const Vector2 spots[] = {{50, 38}, {110, 38}, {80, 40}, {64, 70}, {96, 70}, {80, 96}, {30, 60}, {130, 60}};
+    const Vector2 spots[] = {{50, 38}, {110, 38}, {80, 40}, {64, 70},
+                             {96, 70}, {80, 96},  {30, 60}, {130, 60}};
     for (int i = 0; i < std::min(coins, 8); ++i) {
         p.Fill(P::Circle(spots[i], 31), kOutline);
         Coin(p, spots[i], 27);
@@ -157,7 +158,8 @@ SpriteImage Lock(Color body = Color::FromRgb(0xb9c0c8)) {
     p.Fill(P::Arc({64, 72}, 26, 22, 0, 180), kOutline);
     p.Fill(P::Arc({64, 72}, 26, 11, 0, 180), Color::FromRgb(0x8d949c));
     p.Fill(P::RoundRect({64, 46}, {44, 36}, 10), kOutline);
-    p.Fill(P::RoundRect({64, 47}, {37, 29}, 7), Vertical(Color::FromRgb(0xffe27a), Color::FromRgb(0xe9a623), 76, 18));
+    p.Fill(P::RoundRect({64, 47}, {37, 29}, 7),
+           Vertical(Color::FromRgb(0xffe27a), Color::FromRgb(0xe9a623), 76, 18));
     (void)body;
     p.Fill(P::Circle({64, 52}, 8), kOutline);
     p.Fill(P::RoundRect({64, 38}, {4, 11}, 3), kOutline);
@@ -189,8 +191,10 @@ SpriteImage Arrow() {
 SpriteImage TradeArrows() {
     SpriteImage img = Blank(128, 128);
     P& p = img.pixels;
-    const P::Sdf top = P::Union(P::Arc({64, 64}, 40, 14, 20, 160), P::Polygon({{14, 78}, {40, 92}, {34, 60}}));
-    const P::Sdf bottom = P::Union(P::Arc({64, 64}, 40, 14, 200, 340), P::Polygon({{114, 50}, {88, 36}, {94, 68}}));
+    const P::Sdf top =
+        P::Union(P::Arc({64, 64}, 40, 14, 20, 160), P::Polygon({{14, 78}, {40, 92}, {34, 60}}));
+    const P::Sdf bottom =
+        P::Union(P::Arc({64, 64}, 40, 14, 200, 340), P::Polygon({{114, 50}, {88, 36}, {94, 68}}));
     p.Fill(P::Grow(P::Union(top, bottom), 5), kOutline);
     p.Fill(top, kGreen.top);
     p.Fill(bottom, kBlue.top);
@@ -247,7 +251,8 @@ SpriteImage BarBack() {
 SpriteImage Marker() {
     SpriteImage img = Blank(64, 128);
     P& p = img.pixels;
-    const P::Sdf needle = P::Union(P::Polygon({{8, 124}, {56, 124}, {32, 84}}), P::RoundRect({32, 52}, {7, 44}, 6));
+    const P::Sdf needle =
+        P::Union(P::Polygon({{8, 124}, {56, 124}, {32, 84}}), P::RoundRect({32, 52}, {7, 44}, 6));
     p.Fill(P::Grow(needle, 4), kOutline);
     p.Fill(needle, Color::white());
     return img;
@@ -295,7 +300,8 @@ void Digit(P& p, int digit, Vector2 c, float h, float thick, const Color& color)
     const Vector2 tl{c.x - w * 0.5f, c.y + hh}, tr{c.x + w * 0.5f, c.y + hh};
     const Vector2 ml{c.x - w * 0.5f, c.y}, mr{c.x + w * 0.5f, c.y};
     const Vector2 bl{c.x - w * 0.5f, c.y - hh}, br{c.x + w * 0.5f, c.y - hh};
-    const std::pair<Vector2, Vector2> strokes[7] = {{tl, tr}, {tr, mr}, {mr, br}, {bl, br}, {ml, bl}, {tl, ml}, {ml, mr}};
+    const std::pair<Vector2, Vector2> strokes[7] = {{tl, tr}, {tr, mr}, {mr, br}, {bl, br},
+                                                    {ml, bl}, {tl, ml}, {ml, mr}};
     const int mask = segments[std::clamp(digit, 0, 9)];
     for (int i = 0; i < 7; ++i)
         if (mask & (1 << i)) p.Fill(P::Segment(strokes[i].first, strokes[i].second, thick), color);
@@ -317,8 +323,9 @@ SpriteImage Chevrons(int count) {
     SpriteImage img = RoundIcon(kBlue);
     for (int i = 0; i < count; ++i) {
         const float x = 64 + (i - (count - 1) * 0.5f) * 26;
-        img.pixels.Fill(P::Union(P::Segment({x - 12, 88}, {x + 12, 64}, 13), P::Segment({x + 12, 64}, {x - 12, 40}, 13)),
-                        Color::white());
+        img.pixels.Fill(
+            P::Union(P::Segment({x - 12, 88}, {x + 12, 64}, 13), P::Segment({x + 12, 64}, {x - 12, 40}, 13)),
+            Color::white());
     }
     return img;
 }
@@ -332,15 +339,18 @@ SpriteImage Skull() {
     p.Fill(P::Circle({46, 70}, 12), kOutline);
     p.Fill(P::Circle({82, 70}, 12), kOutline);
     p.Fill(P::Polygon({{64, 56}, {56, 42}, {72, 42}}), kOutline);
-    for (int i = 0; i < 3; ++i) p.Fill(P::Segment({52.0f + i * 12, 26}, {52.0f + i * 12, 16}, 4), kOutline);
+    for (int i = 0; i < 3; ++i)
+        p.Fill(P::Segment({52.0f + i * 12, 26}, {52.0f + i * 12, 16}, 4), kOutline);
     return img;
 }
 
 SpriteImage Tile(const Color& body, bool locked, bool glow) {
     SpriteImage img = Blank(128, 128);
     P& p = img.pixels;
-    p.Fill(P::RoundRect({64, 64}, {62, 62}, 20), Color{body.r * 0.55f, body.g * 0.55f, body.b * 0.6f, body.a});
-    p.Fill(P::RoundRect({64, 64}, {55, 55}, 15), Vertical(body, Color{body.r * 0.85f, body.g * 0.85f, body.b * 0.88f, body.a}, 119, 9));
+    p.Fill(P::RoundRect({64, 64}, {62, 62}, 20),
+           Color{body.r * 0.55f, body.g * 0.55f, body.b * 0.6f, body.a});
+    p.Fill(P::RoundRect({64, 64}, {55, 55}, 15),
+           Vertical(body, Color{body.r * 0.85f, body.g * 0.85f, body.b * 0.88f, body.a}, 119, 9));
     if (glow) p.Fill(P::Ring({64, 64}, 50, 6), Color{1, 1, 1, 0.8f});
     if (locked) p.Stamp(Lock().pixels, {32, 30}, 0.5f);
     return img;
@@ -352,7 +362,8 @@ SpriteImage Card(const Swatch& s, bool back) {
     FramedBox(p, {64, 88}, {63, 87}, 22, 7, s);
     if (back) {
         for (int i = -3; i <= 3; ++i)
-            p.Fill(P::Segment({64.0f + i * 24 - 40, 20}, {64.0f + i * 24 + 40, 156}, 6), Color{1, 1, 1, 0.18f});
+            p.Fill(P::Segment({64.0f + i * 24 - 40, 20}, {64.0f + i * 24 + 40, 156}, 6),
+                   Color{1, 1, 1, 0.18f});
         p.Fill(P::Star({64, 88}, 5, 34, 15), Color{1, 1, 1, 0.85f});
     }
     img.border = {30, 30, 30, 30};
@@ -362,8 +373,9 @@ SpriteImage Card(const Swatch& s, bool back) {
 SpriteImage Mystery() {
     SpriteImage img = Card(kBlue, false);
     P& p = img.pixels;
-    const P::Sdf q = P::Union(P::Union(P::Arc({64, 108}, 22, 14, -90, 180), P::Segment({64, 86}, {64, 72}, 14)),
-                              P::Circle({64, 50}, 9));
+    const P::Sdf q =
+        P::Union(P::Union(P::Arc({64, 108}, 22, 14, -90, 180), P::Segment({64, 86}, {64, 72}, 14)),
+                 P::Circle({64, 50}, 9));
     p.Fill(P::Grow(q, 4), kOutline);
     p.Fill(q, Color::white());
     return img;
@@ -476,17 +488,22 @@ struct Flat {
 };
 
 std::vector<Vector2> Hull(std::vector<Vector2> pts) {
-    std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (pts.size() < 3) return pts;
-    auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
     std::vector<Vector2> h(2 * pts.size());
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
+        while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0)
+            --k;
         h[k++] = pts[i];
     }
     for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0) --k;
+        while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0)
+            --k;
         h[k++] = pts[i - 1];
     }
     h.resize(k - 1);
@@ -506,7 +523,8 @@ std::vector<Flat> Flatten(const Model& model, const Swatch& side) {
             Vector3 q = v;
             Vector3 s = part.size;
             if (part.shape == PrimitiveShape::Capsule) {
-                const float stretch = std::max(0.0f, part.size.y - part.size.x) / std::max(part.size.x, 1e-3f);
+                const float stretch =
+                    std::max(0.0f, part.size.y - part.size.x) / std::max(part.size.x, 1e-3f);
                 q.y += (q.y > 0 ? 0.5f : -0.5f) * stretch;
                 s = {part.size.x, part.size.x, part.size.z};
             }
@@ -527,29 +545,35 @@ std::vector<Flat> Flatten(const Model& model, const Swatch& side) {
 SpriteImage TeamBadge(const std::string& kind, const Swatch& frame, const Color& back) {
     SpriteImage img = Blank(160, 160);
     P& p = img.pixels;
-    FramedBox(p, {80, 80}, {79, 79}, 30, 7, {back, Color{back.r * 0.8f, back.g * 0.85f, back.b * 0.9f, 1}, frame.outline});
+    FramedBox(p, {80, 80}, {79, 79}, 30, 7,
+              {back, Color{back.r * 0.8f, back.g * 0.85f, back.b * 0.9f, 1}, frame.outline});
     p.Fill(P::Ring({80, 80}, 66, 4), Color{frame.top.r, frame.top.g, frame.top.b, 0.5f});
     const Model* model = ModelLibrary::Find(kind);
     if (!model) model = &ModelLibrary::Missing();
     std::vector<Flat> flats = Flatten(*model, kBlue);
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
     for (const Flat& f : flats)
-        for (Vector2 v : f.hull) x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        for (Vector2 v : f.hull)
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
     const float scale = 104.0f / std::max({x1 - x0, y1 - y0, 0.01f});
     const Vector2 offset{80 - (x0 + x1) * 0.5f * scale, 80 - (y0 + y1) * 0.5f * scale};
     auto place = [&](const Flat& f) {
         std::vector<Vector2> pts;
-        for (Vector2 v : f.hull) pts.push_back(v * scale + offset);
+        for (Vector2 v : f.hull)
+            pts.push_back(v * scale + offset);
         return P::Polygon(std::move(pts));
     };
-    for (const Flat& f : flats) p.Fill(P::Grow(place(f), 4), kOutline);
-    for (const Flat& f : flats) p.Fill(place(f), f.color);
+    for (const Flat& f : flats)
+        p.Fill(P::Grow(place(f), 4), kOutline);
+    for (const Flat& f : flats)
+        p.Fill(place(f), f.color);
     return img;
 }
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -565,8 +589,10 @@ std::optional<SpriteImage> TeamIcon(std::string_view name) {
         }
         return false;
     };
-    if (strip("_Boss")) frame = kRed, back = Color::FromRgb(0xffe1dc);
-    else if (strip("_Up")) frame = kGold, back = Color::FromRgb(0xfff2c4);
+    if (strip("_Boss"))
+        frame = kRed, back = Color::FromRgb(0xffe1dc);
+    else if (strip("_Up"))
+        frame = kGold, back = Color::FromRgb(0xfff2c4);
     return TeamBadge(kind, frame, back);
 }
 
@@ -612,7 +638,8 @@ std::optional<SpriteImage> SpriteArt::Make(std::string_view raw) {
     if (has("pile")) return CoinPile(has("big") ? 8 : 5);
     if (has("coin")) return CoinIcon();
     if (has("star")) {
-        if (has("empty") || has("grey") || has("gray") || has("off")) return StarIcon(Color::FromRgb(0x6c7380), kOutline);
+        if (has("empty") || has("grey") || has("gray") || has("off"))
+            return StarIcon(Color::FromRgb(0x6c7380), kOutline);
         if (has("red")) return StarIcon(Color::FromRgb(0xe0302a), kOutline);
         return StarIcon(Color::FromRgb(0xf4b222), kOutline);
     }
@@ -647,7 +674,8 @@ std::optional<SpriteImage> SpriteArt::Make(std::string_view raw) {
     if (has("card")) return Card(kBlue, false);
     if (has("background")) return Background();
     if (has("game_icon") || has("logo")) return Logo();
-    if (has("panel") || has("frame") || has("_bg") || has("back") || has("window") || has("popup") || has("badge"))
+    if (has("panel") || has("frame") || has("_bg") || has("back") || has("window") || has("popup") ||
+        has("badge"))
         return Frame(kWhite);
     return std::nullopt;
 }

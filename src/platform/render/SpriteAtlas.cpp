@@ -10,7 +10,9 @@ namespace {
 
 // Each sprite keeps a copy of its edge pixels around it so filtering never reads a neighbour.
 constexpr int kPad = 2;
-constexpr const char* kFallbackKey = "\x01" "fallback";
+constexpr const char* kFallbackKey =
+    "\x01"
+    "fallback";
 
 }  // namespace
 

@@ -26,7 +26,8 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 }  // namespace
 
 SpritePainter::SpritePainter(int width, int height)
-    : mWidth(std::max(1, width)), mHeight(std::max(1, height)),
+    : mWidth(std::max(1, width)),
+      mHeight(std::max(1, height)),
       mPixels(static_cast<size_t>(mWidth) * mHeight, Color::clear()) {}
 
 void SpritePainter::Bounds(const Sdf& shape, int& x0, int& y0, int& x1, int& y1) const {
@@ -130,8 +131,7 @@ SpritePainter::Sdf SpritePainter::RoundRect(Vector2 c, Vector2 half, float r) {
                 const Vector2 outside{std::max(q.x, 0.0f), std::max(q.y, 0.0f)};
                 return Length(outside) + std::min(std::max(q.x, q.y), 0.0f) - r;
             },
-            c - half,
-            c + half};
+            c - half, c + half};
 }
 
 SpritePainter::Sdf SpritePainter::Segment(Vector2 a, Vector2 b, float thickness) {
@@ -149,16 +149,17 @@ SpritePainter::Sdf SpritePainter::Polygon(std::vector<Vector2> points) {
     }
     if (points.empty()) lo = hi = {0, 0};
     return {[pts = std::move(points)](Vector2 p) {
-        if (pts.empty()) return 1e9f;
-        float d = 1e9f;
-        bool inside = false;
-        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-            d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
-            const Vector2 a = pts[i], b = pts[j];
-            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-        }
-        return inside ? -d : d;
-    },
+                if (pts.empty()) return 1e9f;
+                float d = 1e9f;
+                bool inside = false;
+                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                    d = std::min(d, SegmentDistance(p, pts[j], pts[i]));
+                    const Vector2 a = pts[i], b = pts[j];
+                    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                        inside = !inside;
+                }
+                return inside ? -d : d;
+            },
             lo, hi};
 }
 
@@ -179,11 +180,12 @@ SpritePainter::Sdf SpritePainter::Arc(Vector2 c, float r, float thickness, float
     const Vector2 e1{c.x + std::cos(a1) * r, c.y + std::sin(a1) * r};
     const float e = r + thickness * 0.5f;
     return {[=](Vector2 p) {
-        float a = std::atan2(p.y - c.y, p.x - c.x);
-        while (a < a0) a += 2.0f * Mathf::PI;
-        if (a <= a1) return std::fabs(Length(p - c) - r) - thickness * 0.5f;
-        return std::min(Length(p - e0), Length(p - e1)) - thickness * 0.5f;
-    },
+                float a = std::atan2(p.y - c.y, p.x - c.x);
+                while (a < a0)
+                    a += 2.0f * Mathf::PI;
+                if (a <= a1) return std::fabs(Length(p - c) - r) - thickness * 0.5f;
+                return std::min(Length(p - e0), Length(p - e1)) - thickness * 0.5f;
+            },
             {c.x - e, c.y - e},
             {c.x + e, c.y + e}};
 }

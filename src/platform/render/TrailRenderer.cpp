@@ -42,7 +42,8 @@ void TrailRenderer::OnDisable() {
 
 void TrailRenderer::LateUpdate() {
     const double now = Time::time();
-    while (!mPoints.empty() && now - mPoints.front().time > mTime) mPoints.pop_front();
+    while (!mPoints.empty() && now - mPoints.front().time > mTime)
+        mPoints.pop_front();
     if (!mEmitting) return;
     const Vector3 p = transform().position();
     if (mPoints.empty() || Vector3::Distance(mPoints.back().position, p) >= mMinDistance)

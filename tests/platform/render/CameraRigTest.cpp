@@ -26,7 +26,8 @@ protected:
     }
     void TearDown() override { Engine::Reset(); }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Tick(1.0f / 30.0f);
+        for (int i = 0; i < n; ++i)
+            Engine::Tick(1.0f / 30.0f);
     }
     Transform& Target(const Vector3& at) {
         Transform& t = GameObject::Create("Target")->transform();
@@ -69,7 +70,8 @@ TEST_F(CameraRigTest, AShotKeepsEveryMemberOfItsGroupInViewHoweverFarTheySpread)
     };
     for (const Case& c : cases) {
         mGroup->Clear();
-        for (const Vector3& p : c.points) mGroup->AddTarget(Target(p), 1.0f, c.radius);
+        for (const Vector3& p : c.points)
+            mGroup->AddTarget(Target(p), 1.0f, c.radius);
         Frames(1);
         ExpectFramed(std::to_string(c.points.size()) + " members");
     }

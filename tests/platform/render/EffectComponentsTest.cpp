@@ -23,7 +23,8 @@ protected:
         ParticleEmitter::SetSimulation(false);
     }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Engine::Tick(1.0f / 30.0f);
+        for (int i = 0; i < n; ++i)
+            Engine::Tick(1.0f / 30.0f);
     }
     static ParticleEmitter& Emitter(const std::string& preset) {
         GameObject* go = GameObject::Create("Emitter");
@@ -65,7 +66,8 @@ TEST_F(EffectComponents, AnUnknownPresetIsRefusedAndTheOldOneKept) {
     ParticleEmitter& e = Emitter("coins");
     EXPECT_FALSE(e.SetPreset("glitter-bomb"));
     EXPECT_EQ(e.preset(), "coins");
-    for (const std::string& name : ParticlePresets::Names()) EXPECT_TRUE(e.SetPreset(name)) << name;
+    for (const std::string& name : ParticlePresets::Names())
+        EXPECT_TRUE(e.SetPreset(name)) << name;
 }
 
 TEST_F(EffectComponents, SimulatedParticlesStartWhereTheyWereEmittedAndDie) {
@@ -77,10 +79,14 @@ TEST_F(EffectComponents, SimulatedParticlesStartWhereTheyWereEmittedAndDie) {
     e.transform().SetPosition({-5, 0, -5});
     e.Simulate(0.0f);
     ASSERT_EQ(e.particles().size(), 8u);
-    for (const auto& p : e.particles()) EXPECT_LT(Vector3::Distance(p.position, {5, 0, 5}), 0.5f);
-    for (int i = 0; i < 20; ++i) e.Simulate(0.05f);
-    for (const auto& p : e.particles()) EXPECT_GT(p.position.y, 0.0f) << "puffs rise";
-    for (int i = 0; i < 20; ++i) e.Simulate(0.05f);
+    for (const auto& p : e.particles())
+        EXPECT_LT(Vector3::Distance(p.position, {5, 0, 5}), 0.5f);
+    for (int i = 0; i < 20; ++i)
+        e.Simulate(0.05f);
+    for (const auto& p : e.particles())
+        EXPECT_GT(p.position.y, 0.0f) << "puffs rise";
+    for (int i = 0; i < 20; ++i)
+        e.Simulate(0.05f);
     EXPECT_TRUE(e.particles().empty()) << "every puff lives under two seconds";
 }
 
@@ -88,7 +94,8 @@ TEST_F(EffectComponents, RatesEmitWhilePlayingAndDeactivatingClears) {
     ParticleEmitter::SetSimulation(true);
     ParticleEmitter& e = Emitter("fire");
     e.Play();
-    for (int i = 0; i < 10; ++i) e.Simulate(0.1f);
+    for (int i = 0; i < 10; ++i)
+        e.Simulate(0.1f);
     const size_t alive = e.particles().size();
     EXPECT_GT(alive, 5u);
     EXPECT_LE(alive, static_cast<size_t>(e.presetData().maxParticles));
@@ -138,7 +145,8 @@ TEST_F(EffectComponents, FloatingTextsRiseForTheirDurationThenGo) {
     EXPECT_GT(ft.Progress(*ft.Active()[0]), 0.3f);
     Frames(10);
     EXPECT_TRUE(ft.Active().empty());
-    for (int i = 0; i < 100; ++i) ft.Show(std::to_string(i), Vector3{});
+    for (int i = 0; i < 100; ++i)
+        ft.Show(std::to_string(i), Vector3{});
     EXPECT_LE(ft.Active().size(), 64u) << "a flood of kills keeps the newest";
     EXPECT_EQ(ft.Active().back()->text, "99");
 }

@@ -13,10 +13,11 @@ using namespace platform;
 
 namespace {
 
-const std::vector<std::string> kKinds = {"Officer", "ChairThrower", "Giant", "Dog", "StickMan", "Bomber", "Magic"};
-const std::vector<std::string> kBosses = {"RobotGolem",     "BossMetalon",      "BossToonLizard",
+const std::vector<std::string> kKinds = {"Officer",  "ChairThrower", "Giant", "Dog",
+                                         "StickMan", "Bomber",       "Magic"};
+const std::vector<std::string> kBosses = {"RobotGolem",          "BossMetalon",    "BossToonLizard",
                                           "BossSpiderlingVenom", "RobotFireDemon", "BossAlienSerpent",
-                                          "BossAlienHorror", "BossRobot"};
+                                          "BossAlienHorror",     "BossRobot"};
 
 struct Extent {
     Vector3 min{1e9f, 1e9f, 1e9f}, max{-1e9f, -1e9f, -1e9f};
@@ -56,8 +57,10 @@ protected:
 
 TEST_F(ModelLibraryTest, EveryShippedModelLoadsAndTheGameFindsAllItsFigures) {
     EXPECT_EQ(ModelLibrary::LoadFolder(Paths::DataRoot() + "/models"), std::vector<std::string>{});
-    for (const auto& name : kKinds) EXPECT_NE(ModelLibrary::Find(name), nullptr) << name;
-    for (const auto& name : kBosses) EXPECT_NE(ModelLibrary::Find(name), nullptr) << name;
+    for (const auto& name : kKinds)
+        EXPECT_NE(ModelLibrary::Find(name), nullptr) << name;
+    for (const auto& name : kBosses)
+        EXPECT_NE(ModelLibrary::Find(name), nullptr) << name;
     EXPECT_NE(ModelLibrary::Find("AwardBoss"), nullptr);
     EXPECT_EQ(ModelLibrary::Find("NoSuchModel"), nullptr);
 }
@@ -69,7 +72,8 @@ TEST_F(ModelLibraryTest, TheSevenKindsHaveTheirOwnSilhouettes) {
     EXPECT_GT(giant.width(), officer.width() * 1.5f);
     const Model& dog = Get("Dog");
     EXPECT_LT(Measure(dog).height(), officer.height());
-    for (PoseRole leg : {PoseRole::LegL, PoseRole::LegR, PoseRole::LegBL, PoseRole::LegBR}) EXPECT_TRUE(Has(dog, leg));
+    for (PoseRole leg : {PoseRole::LegL, PoseRole::LegR, PoseRole::LegBL, PoseRole::LegBR})
+        EXPECT_TRUE(Has(dog, leg));
     EXPECT_EQ(dog.style.attack, AttackStyle::Leap);
     // The chair is carried over the head.
     const Model& thrower = Get("ChairThrower");
@@ -81,8 +85,9 @@ TEST_F(ModelLibraryTest, TheSevenKindsHaveTheirOwnSilhouettes) {
     EXPECT_GT(highest, head_top + 0.2f);
     EXPECT_TRUE(Has(Get("Bomber"), PoseRole::Back)) << "the bomb on its back";
     const Model& magic = Get("Magic");
-    EXPECT_TRUE(std::any_of(magic.parts.begin(), magic.parts.end(), [](const ModelPart& p) { return p.glow >= 1.0f; }))
-        << "the glowing orb";
+    EXPECT_TRUE(std::any_of(magic.parts.begin(), magic.parts.end(), [](const ModelPart& p) {
+        return p.glow >= 1.0f;
+    })) << "the glowing orb";
     EXPECT_LT(Measure(Get("StickMan")).width(), officer.width());
 }
 
@@ -102,7 +107,8 @@ TEST_F(ModelLibraryTest, BossesAreLargeAndGlow) {
     for (const auto& name : kBosses) {
         const Model& m = Get(name);
         EXPECT_GT(Measure(m).largest(), officer * 1.7f) << name;
-        EXPECT_TRUE(std::any_of(m.parts.begin(), m.parts.end(), [](const ModelPart& p) { return p.glow > 0.5f; }))
+        EXPECT_TRUE(
+            std::any_of(m.parts.begin(), m.parts.end(), [](const ModelPart& p) { return p.glow > 0.5f; }))
             << name << " has no glowing accent";
     }
 }

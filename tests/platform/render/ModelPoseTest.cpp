@@ -19,14 +19,22 @@ TEST(ModelPose, StateNamesOfTheControllersMapToMotions) {
         bool left;
     };
     const Case cases[] = {
-        {"idle", MotionKind::Idle, 0, false},       {"walk", MotionKind::Walk, 0, false},
-        {"Walk", MotionKind::Walk, 0, false},       {"attack", MotionKind::Attack, 0, false},
-        {"Attack2", MotionKind::Attack, 1, false},  {"Attack_Left", MotionKind::Attack, 0, true},
-        {"Attack_Right", MotionKind::Attack, 0, false}, {"die11", MotionKind::Death, 0, false},
-        {"die22", MotionKind::Death, 1, false},     {"die33", MotionKind::Death, 2, false},
-        {"Die", MotionKind::Death, 0, false},       {"cheer", MotionKind::Cheer, 0, false},
-        {"catch", MotionKind::Held, 0, false},      {"ready", MotionKind::Ready, 0, false},
-        {"Base Layer.walk", MotionKind::Walk, 0, false}, {"SomethingElse", MotionKind::Idle, 0, false},
+        {"idle", MotionKind::Idle, 0, false},
+        {"walk", MotionKind::Walk, 0, false},
+        {"Walk", MotionKind::Walk, 0, false},
+        {"attack", MotionKind::Attack, 0, false},
+        {"Attack2", MotionKind::Attack, 1, false},
+        {"Attack_Left", MotionKind::Attack, 0, true},
+        {"Attack_Right", MotionKind::Attack, 0, false},
+        {"die11", MotionKind::Death, 0, false},
+        {"die22", MotionKind::Death, 1, false},
+        {"die33", MotionKind::Death, 2, false},
+        {"Die", MotionKind::Death, 0, false},
+        {"cheer", MotionKind::Cheer, 0, false},
+        {"catch", MotionKind::Held, 0, false},
+        {"ready", MotionKind::Ready, 0, false},
+        {"Base Layer.walk", MotionKind::Walk, 0, false},
+        {"SomethingElse", MotionKind::Idle, 0, false},
     };
     for (const Case& c : cases) {
         const PoseInput in = ModelPose::FromState(c.state, 0.3f);
@@ -73,7 +81,8 @@ TEST(ModelPose, WalkingSwingsOppositeLimbsAndLoops) {
 TEST(ModelPose, DeathsFallTheWayTheirBoolSaysAndStayDown) {
     MotionStyle style;
     auto top = [&](const char* state, float t) {
-        return ModelPose::Evaluate(ModelPose::FromState(state, t), style)[PoseRole::Root].rotation * Vector3::up();
+        return ModelPose::Evaluate(ModelPose::FromState(state, t), style)[PoseRole::Root].rotation *
+               Vector3::up();
     };
     EXPECT_NEAR(top("die11", 0.0f).y, 1.0f, 1e-4f);
     EXPECT_LT(top("die11", 1.0f).z, -0.95f) << "falls backwards";

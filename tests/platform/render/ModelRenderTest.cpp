@@ -29,8 +29,8 @@ ModelRenderer& Unit(const std::string& model, const Vector3& at, bool enemy, int
     return r;
 }
 
-std::vector<ModelRenderer*> Gallery(const std::vector<std::string>& names, bool enemy, std::vector<Vector3>& spots,
-                                     float spacing) {
+std::vector<ModelRenderer*> Gallery(const std::vector<std::string>& names, bool enemy,
+                                    std::vector<Vector3>& spots, float spacing) {
     std::vector<ModelRenderer*> out;
     const int columns = names.size() > 9 ? 4 : 3;
     const int rows = static_cast<int>((names.size() + columns - 1) / columns);
@@ -61,14 +61,18 @@ protected:
         Keep(keep_as);
         const std::vector<uint8_t> with = mPixels;
         std::vector<Vector3> bodies;
-        for (ModelRenderer* m : models) bodies.push_back(BodyPoint(*m));
-        for (ModelRenderer* m : models) m->SetVisible(false);
+        for (ModelRenderer* m : models)
+            bodies.push_back(BodyPoint(*m));
+        for (ModelRenderer* m : models)
+            m->SetVisible(false);
         Frames(1);
         Grab();
         for (size_t i = 0; i < models.size(); ++i) {
             const Vector3 s = cam.WorldToScreenPoint(bodies[i]);
-            ASSERT_TRUE(s.x >= 0 && s.y >= 0 && s.x < mW && s.y < mH) << models[i]->model() << " is off the screen";
-            const size_t at = (static_cast<size_t>(mH - 1 - static_cast<int>(s.y)) * mW + static_cast<int>(s.x)) * 4;
+            ASSERT_TRUE(s.x >= 0 && s.y >= 0 && s.x < mW && s.y < mH)
+                << models[i]->model() << " is off the screen";
+            const size_t at =
+                (static_cast<size_t>(mH - 1 - static_cast<int>(s.y)) * mW + static_cast<int>(s.x)) * 4;
             const int diff = std::abs(with[at] - mPixels[at]) + std::abs(with[at + 1] - mPixels[at + 1]) +
                              std::abs(with[at + 2] - mPixels[at + 2]);
             EXPECT_GT(diff, 30) << models[i]->model() << " is not drawn at its place";
@@ -78,7 +82,8 @@ protected:
 
 TEST_F(ModelRenderTest, EveryUnitKindIsDrawnWhereItStands) {
     Ground();
-    const std::vector<std::string> kinds = {"Officer", "ChairThrower", "Giant", "Dog", "StickMan", "Bomber", "Magic"};
+    const std::vector<std::string> kinds = {"Officer",  "ChairThrower", "Giant", "Dog",
+                                            "StickMan", "Bomber",       "Magic"};
     const Camera& cam = MainCamera({0, 4.6f, -7.5f}, {0, 0.5f, 0.0f}, 50);
     std::vector<Vector3> spots;
     std::vector<ModelRenderer*> models = Gallery(kinds, true, spots, 1.6f);
@@ -87,9 +92,9 @@ TEST_F(ModelRenderTest, EveryUnitKindIsDrawnWhereItStands) {
 
 TEST_F(ModelRenderTest, EveryBossIsDrawnWhereItStands) {
     Ground();
-    const std::vector<std::string> bosses = {"RobotGolem", "BossMetalon", "BossToonLizard", "BossSpiderlingVenom",
-                                             "RobotFireDemon", "BossAlienSerpent", "BossAlienHorror", "BossRobot",
-                                             "AwardBoss"};
+    const std::vector<std::string> bosses = {"RobotGolem",          "BossMetalon",    "BossToonLizard",
+                                             "BossSpiderlingVenom", "RobotFireDemon", "BossAlienSerpent",
+                                             "BossAlienHorror",     "BossRobot",      "AwardBoss"};
     const Camera& cam = MainCamera({0, 11.0f, -17.0f}, {0, 0.8f, 0.0f}, 50);
     std::vector<Vector3> spots;
     std::vector<ModelRenderer*> models = Gallery(bosses, true, spots, 3.4f);
@@ -131,8 +136,8 @@ TEST_F(ModelRenderTest, TheFieldSeenFromTheGameCamera) {
     const char* kinds[] = {"Officer", "Giant", "Dog", "Magic"};
     for (int t = 0; t < 4; ++t)
         for (int u = 0; u < 4; ++u) {
-            Unit(kinds[t], {(t + 3 - 4.5f) * 1.6f + (u % 2 - 0.5f) * 0.6f, 0, -9.6f + (u / 2 - 0.5f) * 0.6f}, false,
-                 1 + t);
+            Unit(kinds[t], {(t + 3 - 4.5f) * 1.6f + (u % 2 - 0.5f) * 0.6f, 0, -9.6f + (u / 2 - 0.5f) * 0.6f},
+                 false, 1 + t);
         }
     for (int i = 0; i < 40; ++i)
         Unit(i % 2 ? "StickMan" : "Bomber", {(i % 10 - 4.5f) * 1.1f, 0, 5.0f + (i / 10) * 1.6f}, true);

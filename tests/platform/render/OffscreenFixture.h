@@ -40,13 +40,12 @@ protected:
     }
 
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) platform::Engine::Tick(1.0f / 30.0f);
+        for (int i = 0; i < n; ++i)
+            platform::Engine::Tick(1.0f / 30.0f);
     }
 
     /// The last frame; fails the test when there is none.
-    void Grab() {
-        ASSERT_TRUE(platform::Renderer::ReadPixels(mPixels, mW, mH));
-    }
+    void Grab() { ASSERT_TRUE(platform::Renderer::ReadPixels(mPixels, mW, mH)); }
     /// Pixel at screen coordinates (origin bottom-left, as the Screen and cameras count).
     platform::Color At(int x, int y) const {
         x = std::clamp(x, 0, mW - 1);

@@ -11,16 +11,17 @@ TEST(PrimitiveMesh, EveryShapeIsLowPolyWithOutwardFacesAndUnitNormals) {
         PrimitiveShape shape;
         size_t max_triangles;
     };
-    const Case cases[] = {{PrimitiveShape::Box, 12},      {PrimitiveShape::Sphere, 64},
-                          {PrimitiveShape::Capsule, 64},  {PrimitiveShape::Cylinder, 32},
-                          {PrimitiveShape::Cone, 16},     {PrimitiveShape::Disc, 16}};
+    const Case cases[] = {{PrimitiveShape::Box, 12},     {PrimitiveShape::Sphere, 64},
+                          {PrimitiveShape::Capsule, 64}, {PrimitiveShape::Cylinder, 32},
+                          {PrimitiveShape::Cone, 16},    {PrimitiveShape::Disc, 16}};
     for (const Case& c : cases) {
         const MeshData& m = PrimitiveMesh::Get(c.shape);
         const char* name = PrimitiveShapeName(c.shape);
         EXPECT_GT(m.triangleCount(), 0u) << name;
         EXPECT_LE(m.triangleCount(), c.max_triangles) << name;
         ASSERT_EQ(m.positions.size(), m.normals.size()) << name;
-        for (const Vector3& n : m.normals) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f) << name;
+        for (const Vector3& n : m.normals)
+            EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f) << name;
         for (size_t t = 0; t < m.indices.size(); t += 3) {
             const Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
                           cc = m.positions[m.indices[t + 2]];

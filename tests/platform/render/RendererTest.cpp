@@ -63,7 +63,8 @@ protected:
         return At(static_cast<int>(p.x * s), static_cast<int>((1920.0f - p.y) * s));
     }
     static bool Close(const Color& a, const Color& b, float tolerance = 0.06f) {
-        return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance && std::fabs(a.b - b.b) < tolerance;
+        return std::fabs(a.r - b.r) < tolerance && std::fabs(a.g - b.g) < tolerance &&
+               std::fabs(a.b - b.b) < tolerance;
     }
 
     Camera* mCam = nullptr;
@@ -105,7 +106,8 @@ TEST_F(RendererTest, CanvasGroupsFadeAndButtonsTintByTheirState) {
     Canvas& canvas = MakeCanvas("Hud");
     GameObject* faded = Widget(canvas, "Faded", {300, 400}, {300, 300});
     faded->AddComponent<CanvasGroup>().SetAlpha(0.0f);
-    ImageAt(*faded->GetComponent<RectTransform>(), "ui/white", {150, 150}, {300, 300}, Color::FromRgb(0xff00ff));
+    ImageAt(*faded->GetComponent<RectTransform>(), "ui/white", {150, 150}, {300, 300},
+            Color::FromRgb(0xff00ff));
     Image& half = ImageAt(canvas, "ui/white", {800, 400}, {300, 300}, Color::FromRgb(0xffffff));
     Widget(canvas, "HalfGroup", {800, 400}, {10, 10});
     half.gameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
@@ -144,7 +146,8 @@ TEST_F(RendererTest, FilledImagesShowTheirFillAmount) {
     EXPECT_FALSE(Close(AtConsole({800, 400}), Color::FromRgb(0xffcc00), 0.2f));
     EXPECT_TRUE(Close(AtConsole({640, 1000}), Color::FromRgb(0x00ccff))) << "top right quarter";
     EXPECT_FALSE(Close(AtConsole({440, 1000}), Color::FromRgb(0x00ccff), 0.2f)) << "top left is still empty";
-    EXPECT_FALSE(Close(AtConsole({640, 1200}), Color::FromRgb(0x00ccff), 0.2f)) << "bottom right is still empty";
+    EXPECT_FALSE(Close(AtConsole({640, 1200}), Color::FromRgb(0x00ccff), 0.2f))
+        << "bottom right is still empty";
 }
 
 TEST_F(RendererTest, CameraCanvasesDrawOverTheirCameraAndOverlaysOverEverything) {
@@ -160,14 +163,16 @@ TEST_F(RendererTest, CameraCanvasesDrawOverTheirCameraAndOverlaysOverEverything)
     Grab();
     EXPECT_TRUE(Close(AtConsole({540, 960}), Color::FromRgb(0x0000ff)));
     EXPECT_TRUE(Close(AtConsole({320, 960}), Color::FromRgb(0xff0000)));
-    EXPECT_FALSE(Close(AtConsole({100, 1500}), Color::FromRgb(0xff0000), 0.3f)) << "the field shows around it";
+    EXPECT_FALSE(Close(AtConsole({100, 1500}), Color::FromRgb(0xff0000), 0.3f))
+        << "the field shows around it";
 }
 
 TEST_F(RendererTest, UnitsAreInstancedByShapeNotDrawnOneByOne) {
     auto spawn = [](int n) {
         for (int i = 0; i < n; ++i) {
             GameObject* go = GameObject::Create("Unit");
-            go->transform().SetPosition({static_cast<float>(i % 20) * 0.8f - 8.0f, 0, static_cast<float>(i / 20) * 0.8f - 6.0f});
+            go->transform().SetPosition(
+                {static_cast<float>(i % 20) * 0.8f - 8.0f, 0, static_cast<float>(i / 20) * 0.8f - 6.0f});
             go->AddComponent<ModelRenderer>().SetModel(i % 2 ? "Officer" : "Dog");
         }
     };
@@ -333,12 +338,13 @@ TEST(WindowPicture, ThePictureStaysNineBySixteenWithBars) {
         Rect picture;
     };
     const Case cases[] = {
-        {540, 960, {0, 0, 540, 960}},     {1080, 1920, {0, 0, 1080, 1920}}, {800, 800, {175, 0, 450, 800}},
-        {1920, 1080, {656, 0, 608, 1080}}, {540, 1200, {0, 120, 540, 960}}, {1, 1, {0, 0, 1, 1}},
+        {540, 960, {0, 0, 540, 960}},      {1080, 1920, {0, 0, 1080, 1920}}, {800, 800, {175, 0, 450, 800}},
+        {1920, 1080, {656, 0, 608, 1080}}, {540, 1200, {0, 120, 540, 960}},  {1, 1, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) {
         const Rect r = Window::FitPicture(c.w, c.h);
-        EXPECT_EQ(r, c.picture) << c.w << "x" << c.h << " -> " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        EXPECT_EQ(r, c.picture) << c.w << "x" << c.h << " -> " << r.x << "," << r.y << " " << r.width << "x"
+                                << r.height;
     }
 }
 

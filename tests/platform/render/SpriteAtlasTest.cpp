@@ -29,7 +29,8 @@ TEST(SpriteAtlas, TheGamesSpritesGetTheirArtInThePalette) {
     const Case cases[] = {
         {"ui/button_green", [](Rgba c) { return c.g > c.r + 40 && c.g > c.b + 40; }, "green"},
         {"ui/button_blue", [](Rgba c) { return c.b > c.r + 60 && c.b > c.g; }, "blue"},
-        {"ui/button_grey", [](Rgba c) { return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25 && c.r > 90; }, "grey"},
+        {"ui/button_grey",
+         [](Rgba c) { return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 25 && c.r > 90; }, "grey"},
         {"ui/coin", [](Rgba c) { return c.r > 200 && c.g > 120 && c.b < 120; }, "gold"},
         {"badge_star_red", [](Rgba c) { return c.r > 150 && c.g < 90; }, "red"},
         {"badge_star", [](Rgba c) { return c.r > 200 && c.g > 120 && c.b < 90; }, "gold"},
@@ -82,7 +83,8 @@ TEST(SpriteAtlas, TeamBadgesShowTheirKindAndSide) {
         int changed = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
-                const Rgba pa = Sample(atlas, ra, x / 15.0f, y / 15.0f), pb = Sample(atlas, rb, x / 15.0f, y / 15.0f);
+                const Rgba pa = Sample(atlas, ra, x / 15.0f, y / 15.0f),
+                           pb = Sample(atlas, rb, x / 15.0f, y / 15.0f);
                 changed += std::abs(pa.r - pb.r) + std::abs(pa.g - pb.g) + std::abs(pa.b - pb.b) > 60;
             }
         return changed;

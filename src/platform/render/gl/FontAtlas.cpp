@@ -37,7 +37,8 @@ bool FontAtlas::Load(std::string& error, const std::string& folder) {
         std::ifstream in(path, std::ios::binary);
         f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof()) f.data.clear();
-        if (f.data.empty() || !stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0))) {
+        if (f.data.empty() ||
+            !stbtt_InitFont(&f.info, f.data.data(), stbtt_GetFontOffsetForIndex(f.data.data(), 0))) {
             error = "cannot read the font " + path + " (install fonts-dejavu-core)";
             return false;
         }
@@ -81,13 +82,14 @@ const Glyph& FontAtlas::Get(FontFace face, uint32_t codepoint) {
     stbtt_GetGlyphHMetrics(&f.info, index, &advance, &bearing);
     g.advance = advance * f.emScale / kBasePixels;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetGlyphSDF(&f.info, f.emScale, index, kPadding, 128,
-                                           128.0f / kPadding, &w, &h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetGlyphSDF(&f.info, f.emScale, index, kPadding, 128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
     if (sdf && w > 0 && h > 0) {
         int x = 0, y = 0;
         if (Place(w, h, x, y)) {
             for (int row = 0; row < h; ++row)
-                std::copy_n(sdf + static_cast<size_t>(row) * w, w, &mPixels[static_cast<size_t>(y + row) * kSize + x]);
+                std::copy_n(sdf + static_cast<size_t>(row) * w, w,
+                            &mPixels[static_cast<size_t>(y + row) * kSize + x]);
             if (mDirtyFirst == mDirtyLast) {
                 mDirtyFirst = y;
                 mDirtyLast = y + h;
@@ -117,8 +119,8 @@ const Glyph& FontAtlas::Get(FontFace face, uint32_t codepoint) {
 float FontAtlas::Kerning(FontFace face, uint32_t left, uint32_t right) const {
     Face& f = F(face);
     if (!mLoaded) return 0.0f;
-    return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(left), static_cast<int>(right)) * f.emScale /
-           kBasePixels;
+    return stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(left), static_cast<int>(right)) *
+           f.emScale / kBasePixels;
 }
 
 float FontAtlas::ascent(FontFace face) const {

@@ -90,12 +90,13 @@ bool InstancedMeshes::Init(std::string& error) {
         glGenBuffers(1, &m.instances);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
@@ -111,15 +112,18 @@ bool InstancedMeshes::Init(std::string& error) {
         }
         for (int c = 0; c < 3; ++c) {
             glEnableVertexAttribArray(6 + c);
-            glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(Instance, normal) + c * 3 * sizeof(float)));
+            glVertexAttribPointer(
+                6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(offsetof(Instance, normal) + c * 3 * sizeof(float)));
             glVertexAttribDivisor(6 + c, 1);
         }
         glEnableVertexAttribArray(9);
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, color)));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Instance, color)));
         glVertexAttribDivisor(9, 1);
         glEnableVertexAttribArray(10);
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Instance, params)));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Instance, params)));
         glVertexAttribDivisor(10, 1);
         glBindVertexArray(0);
     }
@@ -127,19 +131,23 @@ bool InstancedMeshes::Init(std::string& error) {
 }
 
 void InstancedMeshes::Clear() {
-    for (auto& b : mBatches) b.clear();
+    for (auto& b : mBatches)
+        b.clear();
 }
 
 size_t InstancedMeshes::count() const {
     size_t n = 0;
-    for (const auto& b : mBatches) n += b.size();
+    for (const auto& b : mBatches)
+        n += b.size();
     return n;
 }
 
-void InstancedMeshes::Add(PrimitiveShape shape, const Matrix4x4& model, const Color& color, float glow, float stretch) {
+void InstancedMeshes::Add(PrimitiveShape shape, const Matrix4x4& model, const Color& color, float glow,
+                          float stretch) {
     Instance inst;
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) inst.model[c * 4 + r] = model.m[c][r];
+        for (int r = 0; r < 4; ++r)
+            inst.model[c * 4 + r] = model.m[c][r];
     // Inverse transpose of the upper 3x3: normals stay perpendicular under non-uniform scale.
     const auto& m = model.m;
     const float a = m[0][0], b = m[1][0], c = m[2][0];
@@ -149,11 +157,19 @@ void InstancedMeshes::Add(PrimitiveShape shape, const Matrix4x4& model, const Co
     const float det = a * A + b * B + c * C;
     const float k = std::fabs(det) > 1e-12f ? 1.0f / det : 0.0f;
     // Columns of inverse(M)^T, i.e. the cofactor matrix divided by the determinant.
-    const float cof[9] = {A, B, C, -(b * i - c * h), a * i - c * g, -(a * h - b * g),
-                          b * f - c * e, -(a * f - c * d), a * e - b * d};
+    const float cof[9] = {A,
+                          B,
+                          C,
+                          -(b * i - c * h),
+                          a * i - c * g,
+                          -(a * h - b * g),
+                          b * f - c * e,
+                          -(a * f - c * d),
+                          a * e - b * d};
     // cof[row*3+col] is the cofactor of (row, col); the inverse transpose has it at (row, col).
     for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) inst.normal[col * 3 + row] = cof[row * 3 + col] * k;
+        for (int row = 0; row < 3; ++row)
+            inst.normal[col * 3 + row] = cof[row * 3 + col] * k;
     inst.color[0] = color.r;
     inst.color[1] = color.g;
     inst.color[2] = color.b;
@@ -168,7 +184,8 @@ int InstancedMeshes::Draw(const Lighting& lighting, int& triangles) {
     mProgram.Use();
     float vp[16];
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) vp[c * 4 + r] = lighting.viewProjection.m[c][r];
+        for (int r = 0; r < 4; ++r)
+            vp[c * 4 + r] = lighting.viewProjection.m[c][r];
     glUniformMatrix4fv(mProgram.Uniform("uViewProj"), 1, GL_FALSE, vp);
     const Vector3 light = Vector3{-0.35f, 0.88f, -0.42f}.normalized();
     glUniform3f(mProgram.Uniform("uLightDir"), light.x, light.y, light.z);

@@ -31,7 +31,9 @@ out vec3 vWorld;
 out vec4 vColor;
 out float vGlow;
 void main() {
-    int row = (uFirst + gl_InstanceID) * )" "42" R"( + int(aPart.x) * 3;
+    int row = (uFirst + gl_InstanceID) * )"
+                      "42"
+                      R"( + int(aPart.x) * 3;
     vec4 r0 = texelFetch(uJoints, row);
     vec4 r1 = texelFetch(uJoints, row + 1);
     vec4 r2 = texelFetch(uJoints, row + 2);
@@ -161,11 +163,14 @@ const ModelBatches::Mesh& ModelBatches::MeshFor(const Model& model, uint64_t par
             const Vector3 n = part.rotation * Vector3{mesh.normals[i].x / size.x, mesh.normals[i].y / size.y,
                                                       mesh.normals[i].z / size.z};
             const Vector3 nn = n.normalized();
-            Vertex v{{q.x, q.y, q.z}, {nn.x, nn.y, nn.z}, {part.color.r, part.color.g, part.color.b, slot},
+            Vertex v{{q.x, q.y, q.z},
+                     {nn.x, nn.y, nn.z},
+                     {part.color.r, part.color.g, part.color.b, slot},
                      {joint, part.glow}};
             vertices.push_back(v);
         }
-        for (uint16_t idx : mesh.indices) indices.push_back(static_cast<uint16_t>(base + idx));
+        for (uint16_t idx : mesh.indices)
+            indices.push_back(static_cast<uint16_t>(base + idx));
     }
     Mesh m;
     glGenVertexArrays(1, &m.vao);
@@ -179,14 +184,15 @@ const ModelBatches::Mesh& ModelBatches::MeshFor(const Model& model, uint64_t par
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, part)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
     m.indexCount = static_cast<GLsizei>(indices.size());
     // The per-figure attributes come from the shared instance buffer, pointed at per draw.
     glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
@@ -237,12 +243,14 @@ int ModelBatches::Draw(const InstancedMeshes::Lighting& lighting, int& triangles
     // window of figures at a time.
     const size_t rows_total = mAllJoints.size() / 4;
     const bool all_at_once = rows_total <= static_cast<size_t>(mMaxTexels);
-    const size_t per_window = all_at_once ? mAllInstances.size() : static_cast<size_t>(mMaxTexels) / kRowsPerInstance;
+    const size_t per_window =
+        all_at_once ? mAllInstances.size() : static_cast<size_t>(mMaxTexels) / kRowsPerInstance;
     glBindBuffer(GL_TEXTURE_BUFFER, mJointBuffer);
     const size_t jbytes = (all_at_once ? rows_total : per_window * kRowsPerInstance) * 4 * sizeof(float);
     if (jbytes > mJointCapacity) mJointCapacity = jbytes * 2;
     glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(mJointCapacity), nullptr, GL_STREAM_DRAW);
-    if (all_at_once) glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(jbytes), mAllJoints.data());
+    if (all_at_once)
+        glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(jbytes), mAllJoints.data());
     glBindTexture(GL_TEXTURE_BUFFER, mJointTexture);
     glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, mJointBuffer);
     glBindTexture(GL_TEXTURE_BUFFER, 0);
@@ -250,7 +258,8 @@ int ModelBatches::Draw(const InstancedMeshes::Lighting& lighting, int& triangles
     mProgram.Use();
     float vp[16];
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) vp[c * 4 + r] = lighting.viewProjection.m[c][r];
+        for (int r = 0; r < 4; ++r)
+            vp[c * 4 + r] = lighting.viewProjection.m[c][r];
     glUniformMatrix4fv(mProgram.Uniform("uViewProj"), 1, GL_FALSE, vp);
     const Vector3 light = Vector3{-0.35f, 0.88f, -0.42f}.normalized();
     glUniform3f(mProgram.Uniform("uLightDir"), light.x, light.y, light.z);
@@ -295,8 +304,9 @@ int ModelBatches::Draw(const InstancedMeshes::Lighting& lighting, int& triangles
             }
             glBindBuffer(GL_ARRAY_BUFFER, mInstanceBuffer);
             for (int a = 0; a < 5; ++a)
-                glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                      reinterpret_cast<void*>(first * sizeof(Instance) + a * 4 * sizeof(float)));
+                glVertexAttribPointer(
+                    4 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                    reinterpret_cast<void*>(first * sizeof(Instance) + a * 4 * sizeof(float)));
             glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_SHORT, nullptr,
                                     static_cast<GLsizei>(window));
             triangles += b.mesh->indexCount / 3 * static_cast<int>(window);

@@ -35,7 +35,8 @@ public:
     bool Init(std::string& error);
     void Clear();
     /// One figure: `joints[role]` places the parts of that role (model space to world).
-    void Add(const Model& model, int level, const std::array<Matrix4x4, kPoseRoleCount>& joints, const Look& look);
+    void Add(const Model& model, int level, const std::array<Matrix4x4, kPoseRoleCount>& joints,
+             const Look& look);
     size_t count() const { return mCount; }
     /// Draws every figure added; returns the draw calls made and adds the triangles to `triangles`.
     int Draw(const InstancedMeshes::Lighting& lighting, int& triangles);

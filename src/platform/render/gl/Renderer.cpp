@@ -115,8 +115,9 @@ void DrawOverlay() {
     const float scale = std::max(0.5f, Letterbox::OfScreen().scale);
     const float size = 30.0f * scale;
     char text[256];
-    std::snprintf(text, sizeof text, "FPS %.1f   frame %.1f ms\nrender %.1f ms   %d draws\n%d instances   %dk tris",
-                  s.fps, s.frameMs, s.renderMs, s.shown.drawCalls, s.shown.instances, s.shown.triangles / 1000);
+    std::snprintf(text, sizeof text,
+                  "FPS %.1f   frame %.1f ms\nrender %.1f ms   %d draws\n%d instances   %dk tris", s.fps,
+                  s.frameMs, s.renderMs, s.shown.drawCalls, s.shown.instances, s.shown.triangles / 1000);
     const Rect box{12.0f * scale, s.height - 150.0f * scale, 560.0f * scale, 138.0f * scale};
     s.ui->Begin(s.width, s.height);
     s.ui->DrawSprite("ui/white", box, Color{0, 0, 0, 0.55f});
@@ -139,7 +140,8 @@ void DrawFrame(float dt) {
     s.stats = RenderStats{};
     s.ui->ResetCounters();
 
-    for (ParticleEmitter* e : ParticleEmitter::Enabled()) e->Simulate(dt);
+    for (ParticleEmitter* e : ParticleEmitter::Enabled())
+        e->Simulate(dt);
     UI::UpdateLayout();
     Camera::GetAllCameras(s.cameras);
     Canvas::GetRootCanvases(s.canvases);
@@ -151,8 +153,9 @@ void DrawFrame(float dt) {
     // One clear for the whole frame where it can be had: llvmpipe pays for every full-screen pass. Bars
     // around the picture are black; the picture takes the first camera's colour when it covers the screen.
     const Camera* first = s.cameras.empty() ? nullptr : s.cameras.front();
-    const bool first_fills = first && first->clearFlags() == CameraClearFlags::SolidColor &&
-                             first->pixelRect() == Rect(0, 0, static_cast<float>(s.width), static_cast<float>(s.height));
+    const bool first_fills =
+        first && first->clearFlags() == CameraClearFlags::SolidColor &&
+        first->pixelRect() == Rect(0, 0, static_cast<float>(s.width), static_cast<float>(s.height));
     const bool bars = s.width != Window::drawableWidth() || s.height != Window::drawableHeight();
     if (bars) {
         glViewport(0, 0, Window::drawableWidth(), Window::drawableHeight());
@@ -172,7 +175,8 @@ void DrawFrame(float dt) {
         const Rect r = cam->pixelRect();
         const GLint x = s.originX + static_cast<GLint>(std::lround(r.x));
         const GLint y = s.originY + static_cast<GLint>(std::lround(r.y));
-        const GLsizei w = static_cast<GLsizei>(std::lround(r.width)), h = static_cast<GLsizei>(std::lround(r.height));
+        const GLsizei w = static_cast<GLsizei>(std::lround(r.width)),
+                      h = static_cast<GLsizei>(std::lround(r.height));
         if (w <= 0 || h <= 0) continue;
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
@@ -199,7 +203,8 @@ void DrawFrame(float dt) {
 
     s.stats.drawCalls += s.ui->drawCalls();
     s.stats.uiQuads = s.ui->quads();
-    s.stats.cpuMilliseconds = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    s.stats.cpuMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void RenderSystem::Render() {
@@ -230,8 +235,8 @@ bool Renderer::Install(std::string& error) {
     s.atlas = std::make_unique<SpriteAtlas>();
     glGenTextures(1, &s.atlasTexture);
     glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::kSize, SpriteAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 s.atlas->pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::kSize, SpriteAtlas::kSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, s.atlas->pixels().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -241,7 +246,8 @@ bool Renderer::Install(std::string& error) {
     s.atlas->TakeDirtyRows(first, last);
     s.scene = std::make_unique<SceneDrawer>();
     s.ui = std::make_unique<UiDrawer>();
-    if (!s.scene->Init(*s.atlas, s.atlasTexture, SyncAtlas, error) || !s.ui->Init(*s.atlas, s.atlasTexture, error)) {
+    if (!s.scene->Init(*s.atlas, s.atlasTexture, SyncAtlas, error) ||
+        !s.ui->Init(*s.atlas, s.atlasTexture, error)) {
         Uninstall();
         s.active = false;
         return false;
@@ -291,8 +297,10 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     rgba.resize(rows.size());
     const size_t stride = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride, &rgba[static_cast<size_t>(y) * stride]);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride,
+                    &rgba[static_cast<size_t>(y) * stride]);
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return true;
 }
 

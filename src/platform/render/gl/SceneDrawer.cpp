@@ -39,7 +39,8 @@ bool InMask(const GameObject& go, int mask) {
 }
 
 Color Mix(const Color& a, const Color& b, float t) {
-    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t),
+            Mathf::Lerp(a.a, b.a, t)};
 }
 
 float Smooth(float t) {
@@ -64,7 +65,8 @@ bool SceneDrawer::Frustum::Sees(const Vector3& c, float radius) const {
     return true;
 }
 
-bool SceneDrawer::Init(SpriteAtlas& atlas, GLuint atlas_texture, std::function<void()> sync_atlas, std::string& error) {
+bool SceneDrawer::Init(SpriteAtlas& atlas, GLuint atlas_texture, std::function<void()> sync_atlas,
+                       std::string& error) {
     mAtlas = &atlas;
     mAtlasTexture = atlas_texture;
     mSyncAtlas = std::move(sync_atlas);
@@ -76,7 +78,8 @@ Pose SceneDrawer::PoseOf(const ModelRenderer& renderer) {
     const GameObject& go = renderer.gameObject();
     const Animator* a = go.GetComponent<Animator>();
     if (!a && go.transform().parent()) a = go.transform().parent()->gameObject().GetComponent<Animator>();
-    if (!a || !a->isActiveAndEnabled() || !a->currentState()) {
+    // A disabled animator is frozen, and so is the pose it holds.
+    if (!a || !a->currentState()) {
         // No animator: a gentle idle, out of step with its neighbours.
         const float offset = static_cast<float>(go.handle().index % 97) / 97.0f;
         PoseInput idle;
@@ -88,7 +91,8 @@ Pose SceneDrawer::PoseOf(const ModelRenderer& renderer) {
     Pose pose = ModelPose::Evaluate(in, style);
     const float blend = a->blendProgress();
     if (blend < 1.0f && !a->previousStateName().empty()) {
-        const Pose from = ModelPose::Evaluate(ModelPose::FromState(a->previousStateName(), a->previousNormalizedTime()), style);
+        const Pose from = ModelPose::Evaluate(
+            ModelPose::FromState(a->previousStateName(), a->previousNormalizedTime()), style);
         pose = ModelPose::Blend(from, pose, Smooth(blend));
     }
     return pose;
@@ -119,7 +123,8 @@ void SceneDrawer::AddModel(const ModelRenderer& r, const Frustum& frustum) {
         done[i] = true;
         return chain[i];
     };
-    const Matrix4x4 base = world * Matrix4x4::TRS(Vector3{}, Quaternion::identity(), Vector3{scale, scale, scale});
+    const Matrix4x4 base =
+        world * Matrix4x4::TRS(Vector3{}, Quaternion::identity(), Vector3{scale, scale, scale});
     std::array<Matrix4x4, kPoseRoleCount> joints;
     for (size_t i = 0; i < kPoseRoleCount; ++i)
         joints[i] = base * joint(joint, ModelPose::MotionJoint(static_cast<PoseRole>(i)));
@@ -137,8 +142,9 @@ void SceneDrawer::AddModel(const ModelRenderer& r, const Frustum& frustum) {
         const float radius = model.shadowRadius * scale * std::max(std::fabs(lossy.x), std::fabs(lossy.z));
         const Vector3 c = origin + Vector3{0, 0.02f, 0};
         const SpriteRegion& blob = mAtlas->Find("fx/shadow");
-        mQuads.Add(WorldQuads::Layer::Shadow, c + Vector3{-radius, 0, -radius}, c + Vector3{radius, 0, -radius},
-                   c + Vector3{radius, 0, radius}, c + Vector3{-radius, 0, radius}, blob, Color{0.05f, 0.06f, 0.1f, 0.38f});
+        mQuads.Add(WorldQuads::Layer::Shadow, c + Vector3{-radius, 0, -radius},
+                   c + Vector3{radius, 0, -radius}, c + Vector3{radius, 0, radius},
+                   c + Vector3{-radius, 0, radius}, blob, Color{0.05f, 0.06f, 0.1f, 0.38f});
     }
 }
 
@@ -158,7 +164,8 @@ void SceneDrawer::AddPrimitives(const Frustum& frustum, int mask) {
             s = {size.x, size.x, size.z};
         }
         const Color c = p->color();
-        mMeshes.Add(p->shape(), world * Matrix4x4::TRS(p->center(), Quaternion::identity(), s), c, p->glow(), stretch);
+        mMeshes.Add(p->shape(), world * Matrix4x4::TRS(p->center(), Quaternion::identity(), s), c, p->glow(),
+                    stretch);
     }
 }
 
@@ -190,8 +197,8 @@ void SceneDrawer::AddSprites(const Camera& camera, int mask) {
             case SpriteFacing::Billboard: {
                 const Vector3 lossy = s->transform().lossyScale();
                 const Vector3 c = Origin(world) + lift, rx = right * (w * lossy.x), uy = up * (h * lossy.y);
-                mQuads.Add(WorldQuads::Layer::Alpha, c - rx - uy, c + rx - uy, c + rx + uy, c - rx + uy, region,
-                           s->color());
+                mQuads.Add(WorldQuads::Layer::Alpha, c - rx - uy, c + rx - uy, c + rx + uy, c - rx + uy,
+                           region, s->color());
                 break;
             }
         }
@@ -222,8 +229,8 @@ void SceneDrawer::AddParticles(const Camera& camera, int mask) {
                 ax = right * cs + up * sn;
                 ay = up * cs - right * sn;
             }
-            mQuads.Add(layer, q.position - ax - ay, q.position + ax - ay, q.position + ax + ay, q.position - ax + ay,
-                       region, c);
+            mQuads.Add(layer, q.position - ax - ay, q.position + ax - ay, q.position + ax + ay,
+                       q.position - ax + ay, region, c);
         }
     }
 }
@@ -245,7 +252,8 @@ void SceneDrawer::AddTrails(const Camera& camera, int mask) {
         // The head is where the object is now.
         points.push_back(tr->transform().position());
         ages.push_back(0.0f);
-        const WorldQuads::Layer layer = tr->additive() ? WorldQuads::Layer::Additive : WorldQuads::Layer::Alpha;
+        const WorldQuads::Layer layer =
+            tr->additive() ? WorldQuads::Layer::Additive : WorldQuads::Layer::Alpha;
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const Vector3 a = points[i], b = points[i + 1];
             const Vector3 along = b - a;
@@ -255,7 +263,8 @@ void SceneDrawer::AddTrails(const Camera& camera, int mask) {
             const float wb = Mathf::Lerp(tr->startWidth(), tr->endWidth(), ages[i + 1]) * 0.5f;
             const Color ca = Mix(tr->startColor(), tr->endColor(), ages[i]);
             const Color cb = Mix(tr->startColor(), tr->endColor(), ages[i + 1]);
-            mQuads.AddGradient(layer, a - side * wa, a + side * wa, b + side * wb, b - side * wb, white, ca, cb);
+            mQuads.AddGradient(layer, a - side * wa, a + side * wa, b + side * wb, b - side * wb, white, ca,
+                               cb);
         }
     }
 }
@@ -268,7 +277,8 @@ void SceneDrawer::Draw(const Camera& camera, RenderStats& stats) {
         for (int s = 0; s < 2; ++s) {
             float* plane = frustum.planes[i * 2 + s];
             const float sign = s == 0 ? 1.0f : -1.0f;
-            for (int k = 0; k < 4; ++k) plane[k] = vp.m[k][3] + sign * vp.m[k][i];
+            for (int k = 0; k < 4; ++k)
+                plane[k] = vp.m[k][3] + sign * vp.m[k][i];
         }
     mMeshes.Clear();
     mFigures.Clear();

@@ -31,7 +31,8 @@ void Wrap(FontAtlas& atlas, FontFace face, const std::vector<uint32_t>& cps, siz
         size_t cut = end;
         for (size_t i = start + 1; i < end; ++i) {
             if (cps[i] != ' ') continue;
-            if (Advance(atlas, face, cps, start, i) <= max_width) cut = i;
+            if (Advance(atlas, face, cps, start, i) <= max_width)
+                cut = i;
             else {
                 if (cut == end) cut = i;
                 break;
@@ -43,7 +44,8 @@ void Wrap(FontAtlas& atlas, FontFace face, const std::vector<uint32_t>& cps, siz
         }
         lines.push_back({start, cut});
         start = cut;
-        while (start < end && cps[start] == ' ') ++start;
+        while (start < end && cps[start] == ' ')
+            ++start;
         if (start == end) return;
     }
 }
@@ -90,7 +92,8 @@ void TextLayout::Layout(FontAtlas& atlas, FontFace face, std::string_view text, 
     std::vector<uint32_t> cps;
     Decode(text, cps);
     std::vector<Line> lines;
-    const float max_width = width / size + 1e-4f;
+    // A box without width (sized by nobody) does not wrap.
+    const float max_width = width > 0.0f ? width / size + 1e-4f : 1e9f;
     size_t begin = 0;
     for (size_t i = 0; i <= cps.size(); ++i) {
         if (i == cps.size() || cps[i] == '\n') {
@@ -112,7 +115,8 @@ void TextLayout::Layout(FontAtlas& atlas, FontFace face, std::string_view text, 
         for (size_t i = line.begin; i < line.end; ++i) {
             const Glyph& g = atlas.Get(face, cps[i]);
             if (g.drawn)
-                out.push_back({&g, x + g.x0 * size, baseline + g.y0 * size, x + g.x1 * size, baseline + g.y1 * size});
+                out.push_back(
+                    {&g, x + g.x0 * size, baseline + g.y0 * size, x + g.x1 * size, baseline + g.y1 * size});
             x += g.advance * size;
             if (i + 1 < line.end) x += atlas.Kerning(face, cps[i], cps[i + 1]) * size;
         }

@@ -17,7 +17,8 @@ struct PlacedGlyph {
 
 /// Lays text out in a box the way the interface shows it: lines broken at '\n' and, when a line is wider
 /// than the box, between words (a single word wider than the box overflows rather than being cut), each
-/// line aligned horizontally and the block vertically by the anchor. Text may overflow the box's height.
+/// line aligned horizontally and the block vertically by the anchor. Text may overflow the box's height; a
+/// box of no width does not wrap.
 class TextLayout {
 public:
     /// Places `text` (UTF-8) at `size` (box units per em) in a `width` x `height` box.

@@ -146,9 +146,11 @@ bool UiDrawer::Init(SpriteAtlas& atlas, GLuint atlas_texture, std::string& error
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, outline)));
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, outline)));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
     glBindVertexArray(0);
@@ -175,9 +177,15 @@ void UiDrawer::Begin(int width, int height) {
 }
 
 void UiDrawer::Triangle(const Corner& a, const Corner& b, const Corner& c, const Color& color) {
-    const Vertex base{0, 0, 0, 0, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)},
-                      {Byte(mOutlineColor.r), Byte(mOutlineColor.g), Byte(mOutlineColor.b), Byte(mOutlineColor.a)},
-                      mMode, mOutlineWidth};
+    const Vertex base{
+        0,
+        0,
+        0,
+        0,
+        {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)},
+        {Byte(mOutlineColor.r), Byte(mOutlineColor.g), Byte(mOutlineColor.b), Byte(mOutlineColor.a)},
+        mMode,
+        mOutlineWidth};
     for (const Corner* k : {&a, &b, &c}) {
         Vertex v = base;
         v.x = k->position.x;
@@ -188,7 +196,8 @@ void UiDrawer::Triangle(const Corner& a, const Corner& b, const Corner& c, const
     }
 }
 
-void UiDrawer::Quad(const Corner& bl, const Corner& tl, const Corner& tr, const Corner& br, const Color& color) {
+void UiDrawer::Quad(const Corner& bl, const Corner& tl, const Corner& tr, const Corner& br,
+                    const Color& color) {
     Triangle(bl, tl, tr, color);
     Triangle(bl, tr, br, color);
     ++mQuads;
@@ -200,16 +209,20 @@ void UiDrawer::DrawGraphic(const Graphic& graphic) {
     Color color = graphic.color();
     color.a = graphic.effectiveAlpha();
     // A button tints its own graphic by its state.
-    if (const Button* button = graphic.gameObject().GetComponent<Button>(); button && button->targetGraphic() == &graphic)
+    if (const Button* button = graphic.gameObject().GetComponent<Button>();
+        button && button->targetGraphic() == &graphic)
         color = Multiply(color, button->currentTint());
     if (color.a <= 0.002f) return;
     const Matrix4x4 to_screen = graphic.transform().localToWorldMatrix();
     const Rect rect = rt->rect();
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) DrawImage(*image, to_screen, rect, color);
-    else if (const auto* text = dynamic_cast<const Text*>(&graphic)) DrawLabel(*text, to_screen, rect, color);
+    if (const auto* image = dynamic_cast<const Image*>(&graphic))
+        DrawImage(*image, to_screen, rect, color);
+    else if (const auto* text = dynamic_cast<const Text*>(&graphic))
+        DrawLabel(*text, to_screen, rect, color);
 }
 
-void UiDrawer::DrawImage(const Image& image, const Matrix4x4& to_screen, const Rect& rect, const Color& color) {
+void UiDrawer::DrawImage(const Image& image, const Matrix4x4& to_screen, const Rect& rect,
+                         const Color& color) {
     const SpriteRegion& r = image.sprite().empty() ? mAtlas->White() : mAtlas->Find(image.sprite());
     if (rect.width <= 0.0f || rect.height <= 0.0f) return;
     Rect box = rect;
@@ -280,7 +293,8 @@ void UiDrawer::DrawImage(const Image& image, const Matrix4x4& to_screen, const R
     }
     // Nine pieces: corners keep the sprite's pixels (shrunk together when the box is too small).
     const float l = r.border[0], b = r.border[1], rr = r.border[2], t = r.border[3];
-    const float k = std::min({1.0f, box.width / std::max(l + rr, 1e-3f), box.height / std::max(b + t, 1e-3f)});
+    const float k =
+        std::min({1.0f, box.width / std::max(l + rr, 1e-3f), box.height / std::max(b + t, 1e-3f)});
     const float s[4] = {0, l * k / box.width, 1 - rr * k / box.width, 1};
     const float tt[4] = {0, b * k / box.height, 1 - t * k / box.height, 1};
     const float us[4] = {0, l / r.width, 1 - rr / r.width, 1};
@@ -315,10 +329,13 @@ void UiDrawer::DrawLabel(const Text& text, const Matrix4x4& to_screen, const Rec
     if (!mFontsOk || text.text().empty()) return;
     const FontFace face = text.bold() ? FontFace::Bold : FontFace::Regular;
     const float size = static_cast<float>(text.fontSize());
-    TextLayout::Layout(mFonts, face, text.text(), size, rect.width, rect.height, text.alignment(), mGlyphScratch);
+    TextLayout::Layout(mFonts, face, text.text(), size, rect.width, rect.height, text.alignment(),
+                       mGlyphScratch);
     Color outline = text.outlineColor();
     outline.a *= color.a;
-    const float width = text.outline() ? std::min(0.42f, 0.085f * FontAtlas::kBasePixels * FontAtlas::kDistancePerPixel) : 0.0f;
+    const float width = text.outline()
+                            ? std::min(0.42f, 0.085f * FontAtlas::kBasePixels * FontAtlas::kDistancePerPixel)
+                            : 0.0f;
     Glyphs(mGlyphScratch, to_screen, {rect.x, rect.y}, color, outline, width);
 }
 
@@ -327,14 +344,16 @@ void UiDrawer::DrawText(std::string_view text, const Rect& box, float size, bool
     if (!mFontsOk || text.empty() || color.a <= 0.002f) return;
     const FontFace face = bold ? FontFace::Bold : FontFace::Regular;
     TextLayout::Layout(mFonts, face, text, size, box.width, box.height, anchor, mGlyphScratch);
-    const float width = outlined ? std::min(0.42f, 0.1f * FontAtlas::kBasePixels * FontAtlas::kDistancePerPixel) : 0.0f;
+    const float width =
+        outlined ? std::min(0.42f, 0.1f * FontAtlas::kBasePixels * FontAtlas::kDistancePerPixel) : 0.0f;
     Glyphs(mGlyphScratch, Matrix4x4::identity(), {box.x, box.y}, color, outline, width);
 }
 
 void UiDrawer::DrawSprite(std::string_view sprite, const Rect& box, const Color& color) {
     const SpriteRegion& r = mAtlas->Find(sprite);
     auto at = [&](float s, float t) {
-        return Corner{{box.x + box.width * s, box.y + box.height * t}, {r.u0 + (r.u1 - r.u0) * s, r.v0 + (r.v1 - r.v0) * t}};
+        return Corner{{box.x + box.width * s, box.y + box.height * t},
+                      {r.u0 + (r.u1 - r.u0) * s, r.v0 + (r.v1 - r.v0) * t}};
     };
     Quad(at(0, 0), at(0, 1), at(1, 1), at(1, 0), color);
 }
@@ -367,8 +386,8 @@ void UiDrawer::Flush() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(mVao);
     glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)), mVertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)),
+                 mVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mVertices.size()));
     glBindVertexArray(0);
     ++mDrawCalls;

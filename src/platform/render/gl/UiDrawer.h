@@ -36,8 +36,8 @@ public:
     /// A widget as its canvas shows it (colour, button tint, canvas groups' alpha).
     void DrawGraphic(const Graphic& graphic);
     /// Text in screen pixels: `box` is its rectangle (origin bottom-left), `size` pixels per em.
-    void DrawText(std::string_view text, const Rect& box, float size, bool bold, TextAnchor anchor, const Color& color,
-                  const Color& outline, bool outlined);
+    void DrawText(std::string_view text, const Rect& box, float size, bool bold, TextAnchor anchor,
+                  const Color& color, const Color& outline, bool outlined);
     /// A sprite stretched over a screen rectangle.
     void DrawSprite(std::string_view sprite, const Rect& box, const Color& color);
     /// Draws what was submitted since Begin (or the last Flush).

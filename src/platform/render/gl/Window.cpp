@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdlib>
 
-
 namespace platform {
 namespace {
 
@@ -85,7 +84,8 @@ void UpdateSize() {
     s.drawableWidth = std::max(1, s.drawableWidth);
     s.drawableHeight = std::max(1, s.drawableHeight);
     const Rect picture = Window::FitPicture(s.drawableWidth, s.drawableHeight);
-    Screen::SetResolution(std::max(1, static_cast<int>(picture.width)), std::max(1, static_cast<int>(picture.height)));
+    Screen::SetResolution(std::max(1, static_cast<int>(picture.width)),
+                          std::max(1, static_cast<int>(picture.height)));
 }
 
 void SetBackground(bool minimized) {
@@ -171,8 +171,9 @@ void OnEvent(const SDL_Event& e) {
             if (button < 0) break;
             // Mouse positions name a pixel; its centre is what the player points at.
             const Vector2 p = Window::WindowToScreen(e.button.x + 0.5f, e.button.y + 0.5f);
-            InputSystem::PushPointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Press : PointerAction::Release,
-                                     p.x, p.y, button);
+            InputSystem::PushPointer(
+                e.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Press : PointerAction::Release, p.x, p.y,
+                button);
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -222,8 +223,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+    s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
     if (!s.window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -249,7 +250,8 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
     UpdateSize();
     Os::SetBackgroundAction([] { Window::Minimize(); });
-    Log::Info("Window: {}x{} on the {} video driver", options.width, options.height, SDL_GetCurrentVideoDriver());
+    Log::Info("Window: {}x{} on the {} video driver", options.width, options.height,
+              SDL_GetCurrentVideoDriver());
     return true;
 }
 
@@ -278,7 +280,8 @@ bool Window::PumpEvents() {
     State& s = S();
     if (!s.window) return false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) OnEvent(e);
+    while (SDL_PollEvent(&e))
+        OnEvent(e);
     return !s.closed;
 }
 
@@ -290,6 +293,15 @@ void Window::WaitForEvent(int milliseconds) {
 void Window::Present() {
     QUIBBET_DRIVER_SCOPE;
     if (S().window) SDL_GL_SwapWindow(S().window);
+}
+
+bool Window::SetVSync(int count) {
+    if (!S().window) return false;
+    if (SDL_GL_SetSwapInterval(count > 0 ? 1 : 0) != 0) {
+        Log::Debug("Window: vertical sync {} is not available: {}", count > 0 ? "on" : "off", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 bool Window::minimized() {

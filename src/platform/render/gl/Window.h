@@ -38,6 +38,9 @@ public:
     static void WaitForEvent(int milliseconds);
     /// Shows the frame drawn since the last call.
     static void Present();
+    /// Waits for the display's refresh on Present when `count` > 0 (Time::vSyncCount); false when the
+    /// display cannot (then frames are paced by the loop).
+    static bool SetVSync(int count);
 
     /// The window is minimised (in the background): the loop pauses.
     static bool minimized();

@@ -55,18 +55,21 @@ bool WorldQuads::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     return true;
 }
 
 void WorldQuads::Clear() {
-    for (auto& l : mLayers) l.clear();
+    for (auto& l : mLayers)
+        l.clear();
 }
 
 size_t WorldQuads::quads() const {
     size_t n = 0;
-    for (const auto& l : mLayers) n += l.size() / 6;
+    for (const auto& l : mLayers)
+        n += l.size() / 6;
     return n;
 }
 
@@ -75,8 +78,8 @@ void WorldQuads::Add(Layer layer, const Vector3& a, const Vector3& b, const Vect
     AddGradient(layer, a, b, c, d, sprite, color, color);
 }
 
-void WorldQuads::AddGradient(Layer layer, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
-                             const SpriteRegion& s, const Color& ca, const Color& cb) {
+void WorldQuads::AddGradient(Layer layer, const Vector3& a, const Vector3& b, const Vector3& c,
+                             const Vector3& d, const SpriteRegion& s, const Color& ca, const Color& cb) {
     auto vertex = [](const Vector3& p, float u, float v, const Color& col) {
         return Vertex{p.x, p.y, p.z, u, v, {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)}};
     };
@@ -92,7 +95,8 @@ int WorldQuads::Draw(Layer layer, const Matrix4x4& view_projection, GLuint atlas
     mProgram.Use();
     float vp[16];
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) vp[c * 4 + r] = view_projection.m[c][r];
+        for (int r = 0; r < 4; ++r)
+            vp[c * 4 + r] = view_projection.m[c][r];
     glUniformMatrix4fv(mProgram.Uniform("uViewProj"), 1, GL_FALSE, vp);
     glUniform1i(mProgram.Uniform("uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
@@ -101,8 +105,10 @@ int WorldQuads::Draw(Layer layer, const Matrix4x4& view_projection, GLuint atlas
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    if (layer == Layer::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (layer == Layer::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (layer == Layer::Ground || layer == Layer::Shadow) {
         // Flat on the ground: pulled towards the camera so the ground never shows through.
         glEnable(GL_POLYGON_OFFSET_FILL);
