@@ -15,7 +15,8 @@ protected:
         // Only a machine without fonts-dejavu-core lacks these; scripts/install-deps installs it.
         if (!mFonts.Load(error)) GTEST_SKIP() << error;
     }
-    std::vector<PlacedGlyph> Lay(const std::string& text, float w, float h, TextAnchor anchor, float size = 40) {
+    std::vector<PlacedGlyph> Lay(const std::string& text, float w, float h, TextAnchor anchor,
+                                 float size = 40) {
         std::vector<PlacedGlyph> out;
         TextLayout::Layout(mFonts, FontFace::Bold, text, size, w, h, anchor, out);
         return out;
@@ -23,7 +24,8 @@ protected:
     /// The rows glyphs sit on: glyph middles more than half a size apart start a new row.
     static std::vector<float> Lines(const std::vector<PlacedGlyph>& glyphs, float size = 40) {
         std::vector<float> middles;
-        for (const PlacedGlyph& g : glyphs) middles.push_back((g.y0 + g.y1) * 0.5f);
+        for (const PlacedGlyph& g : glyphs)
+            middles.push_back((g.y0 + g.y1) * 0.5f);
         std::sort(middles.begin(), middles.end());
         std::vector<float> rows;
         for (float m : middles)
@@ -58,7 +60,9 @@ TEST_F(TextLayoutTest, LinesBreakBetweenWordsWhenTheBoxIsTooNarrow) {
 TEST_F(TextLayoutTest, AnchorsPlaceTheBlockInTheBox) {
     auto extent = [](const std::vector<PlacedGlyph>& g) {
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-        for (const PlacedGlyph& p : g) x0 = std::min(x0, p.x0), x1 = std::max(x1, p.x1), y0 = std::min(y0, p.y0), y1 = std::max(y1, p.y1);
+        for (const PlacedGlyph& p : g)
+            x0 = std::min(x0, p.x0), x1 = std::max(x1, p.x1), y0 = std::min(y0, p.y0),
+            y1 = std::max(y1, p.y1);
         return std::array<float, 4>{x0, y0, x1, y1};
     };
     const auto centre = extent(Lay("Level 12", 600, 200, TextAnchor::MiddleCenter, 60));

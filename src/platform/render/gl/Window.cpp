@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -28,6 +30,9 @@ struct State {
     // The finger that acts as touch 0, when a touch screen is used.
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    // SDL_VIDEODRIVER as it was before an offscreen window set it.
+    bool driverSet = false;
+    std::optional<std::string> driverBefore;
 };
 
 State& S() {
@@ -76,6 +81,16 @@ int MapButton(Uint8 b) {
         default:
             return -1;
     }
+}
+
+void RestoreDriver() {
+    State& s = S();
+    if (!s.driverSet) return;
+    if (s.driverBefore)
+        setenv("SDL_VIDEODRIVER", s.driverBefore->c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    s.driverSet = false;
 }
 
 void UpdateSize() {
@@ -209,11 +224,17 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     QUIBBET_DRIVER_SCOPE;
-    if (options.offscreen) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (options.offscreen) {
+        const char* before = std::getenv("SDL_VIDEODRIVER");
+        s.driverBefore = before ? std::optional<std::string>(before) : std::nullopt;
+        s.driverSet = true;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
+        RestoreDriver();
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -228,6 +249,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
     if (!s.window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        RestoreDriver();
         return false;
     }
     s.context = SDL_GL_CreateContext(s.window);
@@ -236,6 +258,7 @@ bool Window::Open(const WindowOptions& options, std::string& error) {
         SDL_DestroyWindow(s.window);
         s.window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        RestoreDriver();
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
@@ -264,6 +287,7 @@ void Window::Close() {
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    RestoreDriver();
     s = State{};
     Screen::Reset();
 }
