@@ -222,25 +222,27 @@ GameObject* GameObject::CopyTree(const GameObject& source, Transform* parent) {
     return go;
 }
 
-GameObject* GameObject::Instantiate(const GameObject& source, Transform* parent) {
+GameObject* GameObject::CopyForInstantiate(const GameObject& source, Transform* parent) {
     if (!source.IsAlive()) {
         Log::Error("Instantiate of a destroyed object");
         return nullptr;
     }
     GameObject* go = CopyTree(source, parent);
     if (!parent) go->SetName(source.name() + "(Clone)");
-    if (go->activeInHierarchy()) go->ActivateTree();
+    return go;
+}
+
+GameObject* GameObject::Instantiate(const GameObject& source, Transform* parent) {
+    GameObject* go = CopyForInstantiate(source, parent);
+    if (go && go->activeInHierarchy()) go->ActivateTree();
     return go;
 }
 
 GameObject* GameObject::Instantiate(const GameObject& source, const Vector3& position,
                                     const Quaternion& rotation, Transform* parent) {
-    if (!source.IsAlive()) {
-        Log::Error("Instantiate of a destroyed object");
-        return nullptr;
-    }
-    GameObject* go = CopyTree(source, parent);
-    if (!parent) go->SetName(source.name() + "(Clone)");
+    GameObject* go = CopyForInstantiate(source, parent);
+    if (!go) return nullptr;
+    // Placed before the callbacks run, so Awake and OnEnable see the final pose.
     go->transform().SetPosition(position);
     go->transform().SetRotation(rotation);
     if (go->activeInHierarchy()) go->ActivateTree();

@@ -114,6 +114,8 @@ private:
     void DeactivateTree();  // disable, children first
     void CompactComponents();
     static GameObject* CopyTree(const GameObject& source, Transform* parent);
+    /// The copy of an Instantiate, named and parented, before any callback runs; nullptr for a dead source.
+    static GameObject* CopyForInstantiate(const GameObject& source, Transform* parent);
 
     std::vector<std::unique_ptr<Component>> mComponents;
     Transform* mTransform = nullptr;
