@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "core/DataManager.h"
 #include "core/SaveArchive.h"
@@ -161,6 +162,54 @@ void BM_BattleWinThreeSaves(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BattleWinThreeSaves)->UseRealTime();
+
+// A record late in the game: every one of the 40 slots bought and holding a team, every kind unlocked,
+// the later chapters and the keys the game adds on the way.
+void FillFullGrid(DataManager& store) {
+    std::string grid;
+    for (int row = 1; row <= 5; ++row)
+        for (int column = 1; column <= 8; ++column) {
+            const int team = (1 + (row * 8 + column) % 7) * 100 + 1 + (row + column) % 6;
+            grid += std::to_string(team) + ":" + std::to_string(row * 100 + column) + ",";
+        }
+    const std::pair<const char*, std::string> values[] = {
+        {"RobotTeamGrid", grid},
+        {"UnLockTeam", "101,201,301,401,501,601,701,102,202,302,402,502,602,702,103,203,303,403,503,603"},
+        {"BugGridNumber", "37"},
+        {"Chapter03Level", "44"},
+        {"Chapter04Level", "1"},
+        {"Chapter05Level", "1"},
+        {"Roll_23_Number", "2"},
+        {"UnLockGrid", "True"},
+        {"UnLockUnit", "True"},
+        {"UnLockChapter", "True"},
+        {"ChangeChapter", "True"},
+        {"CourceShow", "True"},
+        {"FirstMergeRobot", "True"},
+        {"Upgrade6_105", "1"},
+        {"Upgrade6_205", "1"},
+        {"RateGame", "True"},
+    };
+    for (const auto& [key, value] : values)
+        store.AddData(std::string("Account.") + key, value);
+}
+
+// The game's save (SaveDataItem) of that record.
+void BM_SaveFullGridRecord(benchmark::State& state) {
+    auto store = MakeStore("full");
+    FillFullGrid(*store);
+    int money = 0;
+    for (auto _ : state) {
+        store->AddData("Account.Money", std::to_string(++money));
+        if (store->SaveDataItem("Account", "Account.dat") != DataManager::SaveResult::Saved)
+            state.SkipWithError("save failed");
+    }
+    std::string bytes;
+    Vantor::SaveArchive::Encode("VANTOR01", *store->getDataItemDeep("Account"), bytes);
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    state.counters["keys"] = static_cast<double>(store->getDataItemDeep("Account")->mItemList.size());
+}
+BENCHMARK(BM_SaveFullGridRecord)->UseRealTime();
 
 void BM_LoadAtBoot(benchmark::State& state) {
     auto writer = MakeStore("boot");

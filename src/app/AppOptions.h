@@ -14,6 +14,8 @@ struct AppOptions {
     std::string logLevel;      ///< forces the log on at this level
     std::optional<uint64_t> seed;
     std::optional<long long> frames;  ///< run this many frames, then exit
+    std::optional<int> autoplay;      ///< the bot plays this many battles (headless)
+    double autoplaySkill = 0.5;       ///< the bot's chance to stop the arrow inside the great bound
     bool headless = false;
     bool offscreen = false;  ///< rendered with no display (SDL's offscreen driver)
     std::string screenshot;  ///< PNG written after the last frame (windowed and offscreen runs)

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/AutoPlayer.h"
 #include "app/AutomationConsole.h"
 #include "app/GameModules.h"
 #include "app/WindowedLoop.h"
@@ -75,7 +76,8 @@ int Application::CheckData(const AppOptions& options, std::ostream& out) {
     // The battle check resolves the level tables' names and checks each formation's placeholders on the way.
     Vantor::BattleContentCheck battle;
     std::vector<std::string> problems = Vantor::ConfigManager::CheckAllData(
-        platform::Paths::DataRoot(), [&battle](const std::string& name) { return battle.TemplateExists(name); });
+        platform::Paths::DataRoot(),
+        [&battle](const std::string& name) { return battle.TemplateExists(name); });
     battle.CheckBossFormations();
     problems.insert(problems.end(), battle.problems().begin(), battle.problems().end());
     for (const std::string& p : problems)
@@ -108,12 +110,18 @@ int Application::Run(const AppOptions& options, std::istream& script_in, std::os
     }
     std::unique_ptr<AutomationConsole> console;
     if (in) console = std::make_unique<AutomationConsole>(*in, answers);
+    std::unique_ptr<AutoPlayer> bot;
+    if (!StartAutoPlay(options, answers, bot)) return 1;
 
     LoadFirstScene();
     const float step = platform::Engine::HeadlessStep();
     long long frames = 0;
     while (!platform::Engine::QuitRequested() && !gInterrupted) {
         if (options.frames && frames >= *options.frames) break;
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->finished()) break;
+        }
         if (console) {
             console->BeforeFrame();
             if (console->finished()) break;
@@ -122,10 +130,42 @@ int Application::Run(const AppOptions& options, std::istream& script_in, std::os
         platform::Engine::Tick(step);
         ++frames;
     }
-    const bool failed = console && console->anyFailed();
+    bool failed = console && console->anyFailed();
+    if (bot) {
+        failed = FinishAutoPlay(*bot, answers);
+        bot.reset();
+    }
     const int code = platform::Engine::QuitRequested() ? platform::Engine::ExitCode() : 0;
     platform::Engine::Reset();
     return failed ? 1 : code;
+}
+
+bool Application::StartAutoPlay(const AppOptions& options, std::ostream& answers,
+                                std::unique_ptr<AutoPlayer>& bot) {
+    if (!options.autoplay) return true;
+    AutoPlaySettings settings;
+    std::string error;
+    if (!AutoPlaySettings::FromSettings(settings, error)) {
+        std::cerr << "quibbet: " << error << "\n";
+        return false;
+    }
+    settings.battles = *options.autoplay;
+    settings.skill = options.autoplaySkill;
+    // A seeded run repeats: the bot's choices and the calendar clock follow the seed too.
+    settings.seed = options.seed.value_or(static_cast<uint64_t>(std::random_device{}()));
+    settings.pinClock = options.seed.has_value();
+    bot = std::make_unique<AutoPlayer>(settings, answers);
+    return true;
+}
+
+bool Application::FinishAutoPlay(const AutoPlayer& bot, std::ostream& answers) {
+    answers << bot.Summary() << '\n';
+    answers.flush();
+    if (bot.failed()) std::cerr << "quibbet: autoplay: " << bot.failure() << "\n";
+    if (!bot.finished()) std::cerr << "quibbet: autoplay: interrupted\n";
+    const int errors = platform::Log::ErrorCount();
+    if (errors > 0) std::cerr << "quibbet: autoplay: the game logged " << errors << " error(s)\n";
+    return bot.failed() || !bot.finished() || errors > 0;
 }
 
 int Application::RunWindowed(const AppOptions& options, std::istream& script_in, std::ostream& answers) {

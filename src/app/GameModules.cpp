@@ -18,6 +18,7 @@
 #include "platform/ui/UiCommands.h"
 #include "platform/ui/UiTemplates.h"
 #include "presentation/AudioModule.h"
+#include "services/AdManager.h"
 
 namespace app {
 
@@ -40,6 +41,7 @@ void GameModules::RegisterAll() {
     Vantor::GridModule::Register();
     Vantor::HubModule::Register();
     Vantor::AudioModule::Register();
+    Vantor::AdManager::Register();
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/WindowedLoop.h"
 
 #include "app/Application.h"
+#include "app/AutoPlayer.h"
 #include "app/AutomationConsole.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/kernel/Engine.h"
@@ -8,6 +9,7 @@
 #include "platform/os/Os.h"
 #include "platform/render/gl/Renderer.h"
 #include "platform/render/gl/Window.h"
+#include "platform/sdk/AdService.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,6 +56,7 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
     // A window has someone listening: sound goes to the sound card, and stops while it is minimised.
     // Offscreen runs stay on the silent driver.
     if (!options.offscreen) platform::AudioSystem::SetOutput(platform::AudioOutput::Device);
+    platform::AdService::SetPlayerPresent(!options.offscreen);  // the player closes videos, none auto-watch
     const int listener = platform::Os::AddBackgroundListener(
         [](bool in_background) { platform::AudioSystem::SetMuted(in_background); });
     if (!platform::Renderer::Install(error)) {
@@ -77,6 +80,11 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
     }
     std::unique_ptr<AutomationConsole> console;
     if (in) console = std::make_unique<AutomationConsole>(*in, answers);
+    std::unique_ptr<AutoPlayer> bot;
+    if (!Application::StartAutoPlay(options, answers, bot)) {
+        Shutdown(listener);
+        return 1;
+    }
 
     Application::LoadFirstScene();
     const bool fixed_step = options.offscreen;
@@ -93,6 +101,10 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
             continue;
         }
         if (options.frames && frames >= *options.frames) break;
+        if (bot) {
+            bot->BeforeFrame();
+            if (bot->finished()) break;
+        }
         if (console) {
             console->BeforeFrame();
             if (console->finished() || platform::Engine::QuitRequested()) break;
@@ -119,6 +131,10 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
     }
 
     bool failed = console && console->anyFailed();
+    if (bot) {
+        failed = Application::FinishAutoPlay(*bot, answers) || failed;
+        bot.reset();
+    }
     if (!options.screenshot.empty() && !platform::Renderer::WriteScreenshot(options.screenshot, error)) {
         std::cerr << "quibbet: --screenshot: " << error << "\n";
         failed = true;

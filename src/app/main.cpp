@@ -50,17 +50,30 @@ int main(int argc, char** argv) {
     // Parts of the game that arrive later; refused clearly until then.
     bool check_data = false;
     cli.add_flag("--check-data", check_data, "check every data file (tables, templates, names) and exit");
-    std::string autoplay, window;
+    std::string window;
     cli.add_flag("--offscreen", options.offscreen, "render with no display at all (SDL's offscreen driver)");
-    cli.add_option("--autoplay", autoplay, "play N battles with the bot (not available yet)");
+    CLI::Option* autoplay = cli.add_option("--autoplay", options.autoplay,
+                                           "play N battles with the bot (with --headless or --offscreen)")
+                                ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay-skill", options.autoplaySkill,
+                   "the bot's chance to stop the arrow inside the great bound, 0 to 1 (default 0.5)")
+        ->check(CLI::Range(0.0, 1.0))
+        ->needs(autoplay);
     cli.add_option("--screenshot", options.screenshot, "write a PNG of the screen after the last frame");
     cli.add_option("--window", window, "window size WxH (default 540x960; the picture stays 9:16)");
 
     CLI11_PARSE(cli, argc, argv);
 
-    if (!autoplay.empty()) {
-        std::cerr << "quibbet: --autoplay is not available in this build yet\n";
-        return 2;
+    if (options.autoplay) {
+        // A window waits for a player to close each video; the bot plays where videos end by themselves.
+        if (!options.headless && !options.offscreen) {
+            std::cerr << "quibbet: --autoplay plays headless or offscreen; add --headless (or --offscreen)\n";
+            return 2;
+        }
+        if (!options.script.empty() || options.frames) {
+            std::cerr << "quibbet: --autoplay plays by itself; it takes no --script and no --frames\n";
+            return 2;
+        }
     }
     if (check_data) return app::Application::CheckData(options, std::cout);
     if (!window.empty() && !ParseWindowSize(window, options.windowWidth, options.windowHeight)) {

@@ -1,6 +1,7 @@
 #include "battle/ArcherArrow.h"
 
 #include "battle/BattleTable.h"
+#include "hub/GamingPanel.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Quaternion.h"
 #include "platform/kernel/Time.h"
@@ -16,10 +17,10 @@
 namespace Vantor {
 namespace {
 
-/// Seconds left on the HUD's fleeing countdown. The HUD (and with it the countdown) comes with a later
-/// issue; until then no countdown runs.
+/// Seconds left on the HUD's fleeing countdown; 0 without a HUD.
 int RunAwayCountdown() {
-    return 0;
+    const GamingPanel* hud = GamingPanel::Current();
+    return hud ? hud->mRunAwayTime : 0;
 }
 
 /// Bonus levels are every tenth overall level.
@@ -80,6 +81,7 @@ void ArcherArrow::HitGround(platform::GameObject& obj) {
         if (BattleTable* table = BattleTable::mInstance) {
             table->mScore += 1;
             if (EffectManager* effects = EffectManager::mInstance) effects->mGetScoreUp("", obj.transform());
+            if (GamingPanel* hud = GamingPanel::Current()) hud->AddScore(table->mScore);
         }
     const platform::Vector3 at = obj.transform().position();
     Land();

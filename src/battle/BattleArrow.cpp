@@ -131,6 +131,11 @@ void BattleArrow::ReleaseBattle() {
     if (platform::Animator* reaction = mArrowAnimator.get()) reaction->SetTrigger("Reset");
 }
 
+bool BattleArrow::IsSwinging() const {
+    const platform::Animator* swing = mAnimator.get();
+    return swing && swing->isActiveAndEnabled();
+}
+
 void BattleArrow::ApplySwingSpeed() {
     if (platform::Animator* swing = mAnimator.get()) swing->SetSpeed(ArrowSpeed * ArrowSpeedCoefficient);
 }

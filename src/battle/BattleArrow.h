@@ -53,6 +53,10 @@ public:
     /// Test lever: the next BattleStart stops the marker at `offset` instead of where it swings.
     void SetNextStop(float offset) { mNextStop = offset; }
     std::optional<float> nextStop() const { return mNextStop; }
+    /// Where the marker stands now: its signed offset from the bar's centre, in canvas reference pixels.
+    float markerOffset() const { return MarkerX(); }
+    /// The swing is running (false once frozen by BattleStart, until ReleaseBattle).
+    bool IsSwinging() const;
 
     /// The marker's offset at swing time `normalized_time` (passes of the swing): a constant-speed
     /// ping-pong from the left end to the right end and back.

@@ -84,6 +84,16 @@ Json FinishJson(const BattleManager& battle) {
             {"reports", finish.mReports}};
 }
 
+// What a player sees of the aiming arrow: where the marker stands and the rating bounds drawn on the bar.
+Json ArrowJson(const BattleArrow* arrow) {
+    if (!arrow) return nullptr;
+    const ConfigManager* config = ConfigManager::mInstance;
+    return {{"swinging", arrow->IsSwinging()},
+            {"marker", arrow->markerOffset()},
+            {"amplitude", BattleArrow::kSwingAmplitude},
+            {"bounds", config ? config->mPerfectAngle : std::vector<float>{}}};
+}
+
 CommandResult Arrow(const CommandArgs& args) {
     const std::optional<double> offset = args.Number(0);
     if (!offset) return CommandResult::Error("usage: arrow OFFSET (reference pixels from the bar's centre)");
@@ -115,6 +125,7 @@ CommandResult State(const CommandArgs& args) {
                   {"arrowAngle", table ? Round(table->mArrowAngle) : 0.0},
                   {"score", table ? table->mScore : 0},
                   {"seconds", Round(battle->FightSeconds())},
+                  {"arrow", ArrowJson(battle->mBattleArrow.get())},
                   {"player", player},
                   {"enemy", enemy},
                   {"bosses", bosses}};

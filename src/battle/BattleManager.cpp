@@ -10,6 +10,7 @@
 #include "core/UiBuilder.h"
 #include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
+#include "hub/GamingPanel.h"
 #include "hub/MainUI.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
@@ -140,7 +141,8 @@ void BattleManager::StartBattle() {
         table->mArrowAngle = angle;
         table->mArrowResult = result;
     }
-    // With the hub: the stage strip hides and the HUD shows the rating once those panels exist.
+    // With the hub: the stage strip hides here once it exists, and the HUD shows the rating.
+    if (GamingPanel* hud = GamingPanel::Current()) hud->ShowArrowResult(result);
 
     platform::Sequence launch = platform::Sequence::Create();
     launch.SetId(kLaunchId).SetLink(*this);

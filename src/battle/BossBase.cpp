@@ -7,6 +7,7 @@
 #include "battle/TargetCandidates.h"
 #include "core/GameLayers.h"
 #include "grid/RobotTeamManager.h"
+#include "hub/GamingPanel.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
@@ -49,7 +50,7 @@ void BossBase::InitAtCreation() {
     if (platform::Animator* animator = mAnimator.get())
         if (!animator->gameObject().GetComponent<BoseBaseAnimation>())
             animator->gameObject().AddComponent<BoseBaseAnimation>();
-    // The HUD's boss health bar refreshes here once the HUD exists.
+    if (GamingPanel* hud = GamingPanel::Current()) hud->UpdateBossHp();
 }
 
 void BossBase::BattleStart() {
@@ -214,7 +215,7 @@ platform::Vector3 BossBase::Midway(const platform::Transform* a, const platform:
 void BossBase::TakeDamage(float damage) {
     if (mIsDead) return;
     RobotBase::TakeDamage(damage);
-    // The HUD's boss health bar takes the hit here once the HUD exists.
+    if (GamingPanel* hud = GamingPanel::Current()) hud->BossTakeDamage();
 }
 
 void BossBase::IAmDead() {
@@ -228,11 +229,13 @@ void BossBase::IAmDead() {
         const int gold = BossDeathGold(IdLevel(), mRobotUnitType);
         if (BattleTable* table = BattleTable::mInstance) table->mScore += gold;
         if (fx) fx->mGetScoreUp("+ " + std::to_string(gold), transform());
-        // The HUD adds `gold` to its score display once it exists.
+        if (GamingPanel* hud = GamingPanel::Current()) hud->AddScore(gold);
     }
     const platform::Vector3 at = transform().position();
     if (fx) fx->CreateDeadDot(OnPlayerLayer() ? at + platform::Vector3{0, 0.01f, 0} : at, mDotMat);
     if (platform::Animator* animator = mAnimator.get()) animator->SetTrigger("Die");
+    // A fallen boss leaves the unit counts like any unit.
+    if (GamingPanel* hud = GamingPanel::Current()) hud->UpdateAllBlockText();
 }
 
 void BossBase::BossDieFinish() {

@@ -7,6 +7,7 @@
 #include "config/ConfigManager.h"
 #include "core/AccountConfig.h"
 #include "core/GameLayers.h"
+#include "hub/GamingPanel.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
@@ -15,6 +16,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "presentation/AudioManager.h"
 #include "presentation/EffectManager.h"
 
 #include <algorithm>
@@ -54,7 +56,8 @@ EffectManager* Effects() {
 // Start
 
 void RobotBase::BattleStart() {
-    // The bonus target starts the HUD's 30 s run-away countdown here once the HUD exists.
+    if (IsBonusTarget())
+        if (GamingPanel* hud = GamingPanel::Current()) hud->SetRunAwayTime();
     mIsWin = false;
     if (!IsBonusTarget()) {
         const ConfigManager::RobotConfig* row =
@@ -349,7 +352,8 @@ void RobotBase::AddAttackEffect() {
     if (target && target->IsBonusTarget() && !KeepsDistance() && !mIsRunAway) {
         if (BattleTable* table = BattleTable::mInstance) ++table->mScore;
         if (fx) fx->mGetScoreUp("", target->transform());
-        // The HUD shows the new total once it exists.
+        if (GamingPanel* hud = GamingPanel::Current())
+            hud->AddScore(BattleTable::mInstance ? BattleTable::mInstance->mScore : 0);
     }
 }
 
@@ -358,6 +362,9 @@ void RobotBase::AddAttackEffect() {
 
 void RobotBase::TakeDamage(float damage) {
     // A light vibration for enemy victims once the haptics manager exists.
+    if (UnitLook* look = mRenderer.get(); look && !mIsDead) look->Flash();
+    if (AudioManager* audio = AudioManager::mInstance; audio && !mIsDead)
+        audio->PlayHitAudio(transform().position());
     mCurrentHp -= damage;
     if (mCurrentHp < 0) IAmDead();
 }
@@ -374,7 +381,7 @@ void RobotBase::IAmDead() {
         const platform::Vector3 burst = at + platform::Vector3{0, 2, 0};
         CompareTag("AI") ? fx->Lego_Dead_AI_Open(burst) : fx->Lego_Dead_1_Open(burst);
     }
-    // The HUD's unit counts refresh here once the HUD exists.
+    if (GamingPanel* hud = GamingPanel::Current()) hud->UpdateAllBlockText();
     if (!mIsPlayer) PayDeathGold();
     if (fx) fx->CreateDeadDot(mIsPlayer ? at + platform::Vector3{0, 0.01f, 0} : at, mDotMat);
 
@@ -400,7 +407,7 @@ void RobotBase::PayDeathGold() {
     const int paid = static_cast<int>(gold);
     if (BattleTable* table = BattleTable::mInstance) table->mScore += paid;
     if (EffectManager* fx = Effects()) fx->mGetScoreUp(GoldText(gold), transform());
-    // The HUD adds `paid` to its score display once it exists.
+    if (GamingPanel* hud = GamingPanel::Current()) hud->AddScore(paid);
 }
 
 bool RobotBase::PlayDeathAnimation() {

@@ -35,6 +35,7 @@ public:
         copy->DropLinks();
         return copy;
     }
+    uint8_t Phases() const override { return platform::Component::PhasesFor<Derived>(*this); }
 };
 
 /// One fighting unit of a team: stats, target, movement, attack cycle, damage and death. Every unit kind

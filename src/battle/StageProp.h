@@ -14,7 +14,8 @@ enum class StagePropShape { Box = 0, Cylinder = 1, Sphere = 2, Cone = 3 };
 
 /// One drawn part of a stage scenery (the ground, a rock, a crate, a tree's trunk or crown): what the
 /// renderer needs to draw it, in the object's local space. With `mIsObstacle` set, units walk around it:
-/// the stage cuts the object's box collider out of the nav mesh.
+/// the stage cuts the object's box collider out of the nav mesh. It is drawn by a platform
+/// PrimitiveRenderer on its object, added and set from these fields at Awake.
 class StageProp : public platform::ComponentT<StageProp> {
 public:
     StagePropShape mShape = StagePropShape::Box;
@@ -26,6 +27,8 @@ public:
     static const char* ShapeName(StagePropShape shape);
     /// The shape of that name ("Box", "Cylinder", "Sphere", "Cone"); nullopt for any other text.
     static std::optional<StagePropShape> ParseShape(const std::string& name);
+
+    void Awake() override;
 };
 
 }  // namespace Vantor

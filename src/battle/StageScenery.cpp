@@ -3,6 +3,7 @@
 #include "battle/StageProp.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 
 namespace Vantor {
 
@@ -47,6 +48,7 @@ bool StageScenery::BuildNavMesh() {
 void StageScenery::Start() {
     // Built on the first frame rather than at creation: by then the builder has placed the stage.
     BuildNavMesh();
+    if (platform::Camera* camera = platform::Camera::main()) camera->SetBackgroundColor(mHorizonColor);
 }
 
 void StageScenery::OnDestroy() {

@@ -12,7 +12,8 @@ namespace Vantor {
 
 /// The root of a stage scenery ("Stage/" + name): the horizon colour behind it and the walkable part of
 /// its ground. When the stage comes to life (its first frame) it builds the nav mesh every unit walks on:
-/// the ground rectangle with the obstacle props cut out. Destroying the stage drops the mesh it built.
+/// the ground rectangle with the obstacle props cut out, and gives the main camera its horizon colour.
+/// Destroying the stage drops the mesh it built.
 class StageScenery : public platform::ComponentT<StageScenery> {
 public:
     StageScenery() = default;

@@ -1,7 +1,14 @@
 #include "battle/UnitLook.h"
 
+#include "battle/RobotBase.h"
+#include "battle/RobotShadow.h"
+#include "platform/anim/Animator.h"
+#include "platform/kernel/GameObject.h"
+#include "platform/render/ModelRenderer.h"
+
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace Vantor {
 
@@ -65,8 +72,77 @@ const char* UnitLook::SchemeName(UnitColorScheme scheme) {
     return "Player";
 }
 
+const char* UnitLook::KindModel(RobotUnitType kind) {
+    switch (kind) {
+        case RobotUnitType::Officer:
+            return "Officer";
+        case RobotUnitType::ChairThrower:
+            return "ChairThrower";
+        case RobotUnitType::Fatty:
+            return "Giant";
+        case RobotUnitType::StickMan:
+            return "StickMan";
+        case RobotUnitType::spear:
+            return "Dog";
+        case RobotUnitType::bomber:
+            return "Bomber";
+        case RobotUnitType::magic:
+            return "Magic";
+        case RobotUnitType::boss:
+            return "";
+    }
+    return "";
+}
+
+std::string UnitLook::ModelName() const {
+    if (mScheme == UnitColorScheme::Bonus) return "AwardBoss";
+    if (mKind != RobotUnitType::boss) return KindModel(mKind);
+    // A boss's animator plays the controller of its class.
+    constexpr std::string_view kPrefix = "Boss_";
+    const auto* animator = gameObject().GetComponent<platform::Animator>();
+    const platform::AnimatorController* controller = animator ? animator->controller() : nullptr;
+    if (controller && controller->name().rfind(kPrefix, 0) == 0)
+        return controller->name().substr(kPrefix.size());
+    return "BossRobot";
+}
+
+void UnitLook::Flash() {
+    if (platform::ModelRenderer* renderer = mModelRenderer.get()) renderer->Flash(0.1f);
+}
+
+void UnitLook::SyncRenderer() {
+    platform::ModelRenderer* renderer = mModelRenderer.get();
+    if (!renderer) return;
+    // Dimming and death change the look, not the colours: the renderer dims or greys the unit's own.
+    const UnitMaterial dead = DeadMaterial();
+    auto colour_of = [&](size_t slot) -> const UnitMaterial* {
+        if (slot >= mMaterials.size()) return nullptr;
+        const UnitMaterial& m = mMaterials[slot];
+        return m.mIsDim || m.mName == dead.mName ? nullptr : &m;
+    };
+    if (const UnitMaterial* body = colour_of(0)) renderer->SetPrimaryColor(body->mColor);
+    if (const UnitMaterial* trim = colour_of(1)) renderer->SetTrimColor(trim->mColor);
+    renderer->SetLevel(mLevel);
+    renderer->SetDimmed(IsDimmed());
+    const RobotBase* unit = gameObject().GetComponent<RobotBase>();
+    const bool dead_look = !mMaterials.empty() && mMaterials.front().mName == dead.mName;
+    renderer->SetGreyed(dead_look || (unit && unit->mIsDead));
+}
+
 void UnitLook::Awake() {
     if (mMaterials.empty()) mMaterials = DefaultMaterials(mScheme, mLevel);
+    platform::GameObject& go = gameObject();
+    platform::ModelRenderer* renderer = go.GetComponent<platform::ModelRenderer>();
+    if (!renderer) renderer = &go.AddComponent<platform::ModelRenderer>();
+    mModelRenderer = renderer;
+    renderer->SetModel(ModelName());
+    // A unit with a shadow object of its own needs no blob from the renderer.
+    renderer->SetCastShadows(!go.GetComponentInChildren<RobotShadow>(true));
+    SyncRenderer();
+}
+
+void UnitLook::LateUpdate() {
+    SyncRenderer();
 }
 
 }  // namespace Vantor

@@ -3,6 +3,8 @@
 #include "battle/RobotUnitType.h"
 #include "platform/kernel/Color.h"
 #include "platform/kernel/Component.h"
+#include "platform/kernel/Ref.h"
+#include "platform/render/ModelRenderer.h"
 
 #include <cstddef>
 #include <string>
@@ -25,8 +27,22 @@ enum class UnitColorScheme { Player = 0, Enemy = 1, Boss = 2, Bonus = 3 };
 /// What the renderer needs to draw one unit: silhouette (kind), level (size, trim, extra detail), side
 /// colours and the material slots the game swaps (dimming on the grid, the corpse's grey). It is the
 /// unit's `mRenderer`. Slot 0 is the body, slot 1 the level trim.
+///
+/// It draws through a platform ModelRenderer on the same object (added at Awake when the object has
+/// none) and keeps it in step after every frame's changes: the model named after the kind, the slots'
+/// colours, the level's details, dimmed while a slot dims, greyed once the unit lies dead. The level's
+/// growth is the object's own scale (the templates carry it, so the colliders grow too).
 class UnitLook : public platform::ComponentT<UnitLook> {
 public:
+    UnitLook() = default;
+    /// Copies the look; the copy finds or adds its own renderer.
+    UnitLook(const UnitLook& other)
+        : ComponentT(other),
+          mScheme(other.mScheme),
+          mKind(other.mKind),
+          mLevel(other.mLevel),
+          mMaterials(other.mMaterials) {}
+
     UnitColorScheme mScheme = UnitColorScheme::Player;
     RobotUnitType mKind = RobotUnitType::StickMan;
     int mLevel = 1;
@@ -52,7 +68,24 @@ public:
     static std::vector<UnitMaterial> DefaultMaterials(UnitColorScheme scheme, int level);
     static const char* SchemeName(UnitColorScheme scheme);
 
+    /// The library model of a kind ("Officer", "Giant", "Dog", ...); "" for `boss`, whose model is the
+    /// boss's own.
+    static const char* KindModel(RobotUnitType kind);
+    /// The model this unit is drawn with: the bonus target's, a boss's by its class (read from its
+    /// animator's controller "Boss_<Class>"), else its kind's.
+    std::string ModelName() const;
+    /// Flashes the model white for a tenth of a second (a hit).
+    void Flash();
+    /// The renderer kept in step (null before Awake).
+    platform::ModelRenderer* modelRenderer() const { return mModelRenderer.get(); }
+    /// Pushes the look to the renderer now (LateUpdate does it every frame).
+    void SyncRenderer();
+
     void Awake() override;
+    void LateUpdate() override;
+
+private:
+    platform::Ref<platform::ModelRenderer> mModelRenderer;
 };
 
 }  // namespace Vantor

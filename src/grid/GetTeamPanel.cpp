@@ -17,6 +17,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsLog.h"
 
 #include <algorithm>
 #include <climits>
@@ -482,15 +485,12 @@ int GetTeamPanel::CurrentLevel() {
 }
 
 bool GetTeamPanel::HaveRewardVideo() {
-    // The ad service answers here once it exists; until then every video button shows its waiting look.
-    return false;
+    return AdManager::IsVideoReady();
 }
 
 void GetTeamPanel::ShowRewardVideo(std::function<void()> on_success) {
-    // The ad service's request goes here once it exists (success: on_success on the main thread; no failure
-    // or close action). Without it no video is ever ready, so no reward can be granted.
-    if (!HaveRewardVideo()) return;
-    (void)on_success;
+    // The reveal and trade panels take no failure or close action: their buttons wait for a ready video.
+    AdManager::RequestVideo(std::move(on_success));
 }
 
 bool GetTeamPanel::AddMoney(long long gold) {
@@ -526,13 +526,21 @@ void GetTeamPanel::RefreshMainPanel() {
 }
 
 void GetTeamPanel::SendRewardEvent(const std::string& event, bool is_rw) {
-    // The attribution service sends it once it exists.
-    platform::Log::Debug("analytics: {} (IsRW {})", event, is_rw);
+    AnalyticsLog::Send(event, {std::string("IsRW=") + (is_rw ? "true" : "false")});
 }
 
 void GetTeamPanel::PlayClip(const std::string& clip, const platform::Transform& at) {
-    // The audio manager plays it once it exists.
-    platform::Log::Debug("sound: {} at {}", clip, at.Path());
+    AudioManager* audio = AudioManager::mInstance;
+    if (!audio) return;
+    const platform::AudioClipPtr* sound = clip == "mCarClip"      ? &audio->mCarClip
+                                          : clip == "mUnLockCard" ? &audio->mUnLockCard
+                                          : clip == "mCardBig"    ? &audio->mCardBig
+                                                                  : nullptr;
+    if (!sound) {
+        platform::Log::Warning("GetTeamPanel: no sound '{}' (from {})", clip, at.Path());
+        return;
+    }
+    audio->PlayAudio(*sound, at.position());
 }
 
 void GetTeamPanel::SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {

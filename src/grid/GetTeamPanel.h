@@ -156,9 +156,9 @@ public:
     // Shared by the reveal panels.
     /// The level of the battle table, else of the record.
     static int CurrentLevel();
-    /// True when a rewarded video can be shown now. No ad service exists in this build: never.
+    /// True when a rewarded video can be shown now (never without the ad manager).
     static bool HaveRewardVideo();
-    /// Shows a rewarded video whose reward runs `on_success`; nothing when none is ready.
+    /// Shows a rewarded video whose reward runs `on_success` on the main thread; nothing when none is ready.
     static void ShowRewardVideo(std::function<void()> on_success);
     /// Adds `gold` to `Account.Money` and saves; a record whose gold cannot be read is left alone.
     static bool AddMoney(long long gold);

@@ -10,6 +10,7 @@
 #include "grid/MainPanelVideoItem.h"
 #include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
+#include "hub/GamingPanel.h"
 #include "hub/MainUI.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/DateTime.h"
@@ -20,6 +21,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/AudioManager.h"
+#include "services/AdManager.h"
 
 #include <fmt/format.h>
 
@@ -315,10 +318,13 @@ void MainPanel::OnClickStart() {
     }
 
     HidePanel();
-    // The battle HUD shows here (back button, score reset, info, boss bar) once it exists.
+    if (MainUI* hub = MainUI::mInstance)
+        if (GamingPanel* hud = hub->mGamingPanel.get()) hud->ShowPanel();
     SetShown(mBlockNumber, false);
 
     if (BattleManager* battle = BattleManager::mInstance) battle->StartBattle();
+    if (AudioManager* audio = AudioManager::mInstance)
+        audio->PlayAudio(audio->mStartGameClip, transform().position());
     if (RobotGridManager* grid = RobotGridManager::mInstance) grid->SetEnabled(false);
     if (MainUI* hub = MainUI::mInstance) hub->SetTargetFrameRate(MainUI::FrameRateType::game);
 
@@ -387,7 +393,10 @@ void MainPanel::UpdateCountdownText() {
 }
 
 void MainPanel::SpeedVideo() {
-    // Rewarded videos arrive with a later issue; the permanent speed switch hides this button meanwhile.
+    // Its failure and close do nothing: the video button simply stays.
+    AdManager::RequestVideo([panel = platform::Ref<MainPanel>(this)] {
+        if (MainPanel* p = panel.get()) p->VideoSpeedX2Success();
+    });
 }
 
 void MainPanel::VideoSpeedX2Success() {
@@ -475,7 +484,8 @@ void MainPanel::SetLevel(int level) {
     AccountConfig::SaveAccount();
     if (ConfigManager* config = ConfigManager::mInstance) config->UpdateCurrentBossStageInfo(level);
     UpdatePanelInfo();
-    // The battle HUD refreshes here once it exists.
+    if (MainUI* hub = MainUI::mInstance)
+        if (GamingPanel* hud = hub->mGamingPanel.get()) hud->UpdateInfo();
 }
 
 GridFunctionItem* MainPanel::CheckReleaseOnUI(Vector2 screen_position) {

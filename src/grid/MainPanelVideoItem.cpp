@@ -10,12 +10,16 @@
 #include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
 #include "hub/MainUI.h"
+#include "platform/kernel/DateTime.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
+#include "platform/kernel/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/CameraManager.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,6 +130,8 @@ void MainPanelVideoItem::Awake() {
     }
     if (platform::Button* buy = mBuyButton ? mBuyButton->GetComponent<platform::Button>() : nullptr)
         buy->onClick().AddListener([this] { OnClickBuyButton(); }, this);
+    if (platform::Button* free = mFreeButton ? mFreeButton->GetComponent<platform::Button>() : nullptr)
+        free->onClick().AddListener([this] { OnClickFreeButton(); }, this);
 }
 
 void MainPanelVideoItem::SetShown(const platform::Ref<GameObject>& object, bool shown) {
@@ -138,6 +144,34 @@ bool MainPanelVideoItem::IsSoldOut() const {
     if (mMainPanelVideoItemType == MainPanelVideoItemType::grid)
         return static_cast<int>(grid->mUnLockGrid.size()) >= kMaxUnlockedGrids;
     return grid->IsGridFull();
+}
+
+FreeOfferFacts MainPanelVideoItem::CurrentFreeOfferFacts() const {
+    FreeOfferFacts facts;
+    facts.type = mMainPanelVideoItemType;
+    const BattleTable* table = BattleTable::mInstance;
+    facts.level = table ? table->mLevel : AccountConfig::GetInt(AccountConfig::kLevel, 1);
+    facts.goodLaunch = table && table->mArrowResult >= ArrowResult::great;
+    facts.losses = table ? table->mLoseCount : 0;
+    facts.money = AccountConfig::GetInt(AccountConfig::kMoney, 0);
+    facts.price = mPrice;
+    facts.video = AdManager::IsVideoReady();
+    facts.count = MainPanel::mInstance ? MainPanel::mInstance->mMainPanelItemVideoCount : 0;
+    facts.gridFull = RobotGridManager::mInstance && RobotGridManager::mInstance->IsGridFull();
+    if (const AdManager* ads = AdManager::mInstance) {
+        const float cool_down = ConfigManager::mInstance ? ConfigManager::mInstance->mAdCDInSecond : 3600.0f;
+        facts.coolDownOver =
+            static_cast<double>(platform::DateTime::Now().SecondsSince(ads->mLastFreeVideoTime)) >= cool_down;
+    }
+    return facts;
+}
+
+bool MainPanelVideoItem::IsFreeOffer(const FreeOfferFacts& f) {
+    if (f.level < kFreeOfferLevel || !f.video || f.money >= f.price) return false;
+    const bool good_launch_lost = f.goodLaunch && f.losses >= 1;
+    if (f.type == MainPanelVideoItemType::team)
+        return f.count <= kTeamFreeCap && (good_launch_lost || f.coolDownOver);
+    return good_launch_lost && f.gridFull && f.count <= kGridFreeCap;
 }
 
 void MainPanelVideoItem::UpdateItemInfo() {
@@ -156,7 +190,12 @@ void MainPanelVideoItem::UpdateItemInfo() {
 
     SetShown(mBuyButton, true);
     SetShown(mFreeButton, false);
-    // The free video offer (rewarded videos) decides here whether to swap the two buttons.
+    if (IsFreeOffer(CurrentFreeOfferFacts())) {
+        SetShown(mBuyButton, false);
+        SetShown(mFreeButton, true);
+        SetShown(mBuyIcon, true);
+        SetShown(mBuyIconHui, false);
+    }
 
     const bool free_shown = mFreeButton && mFreeButton->activeSelf();
     const bool affordable = AccountConfig::GetInt(AccountConfig::kMoney, 0) >= mPrice;
@@ -193,6 +232,48 @@ void MainPanelVideoItem::OnClickBuyButton() {
             GetATeam(false);
     }
     if (MainPanel* panel = MainPanel::mInstance) panel->UpdatePanelInfo();
+}
+
+void MainPanelVideoItem::OnClickFreeButton() {
+    const platform::Ref<MainPanelVideoItem> self(this);
+    AdManager::RequestVideo(
+        [self] {
+            if (MainPanelVideoItem* item = self.get()) item->OnVideoPlaySuccess();
+        },
+        [self] {
+            if (MainPanelVideoItem* item = self.get()) item->OnVideoPlayFailed();
+        },
+        [self] {
+            if (MainPanelVideoItem* item = self.get()) item->OnVideoPlayClose();
+        });
+}
+
+void MainPanelVideoItem::OnVideoPlaySuccess() {
+    SetShown(mBuyButton, true);
+    SetShown(mFreeButton, false);
+    if (mMainPanelVideoItemType == MainPanelVideoItemType::team)
+        GetATeam(true);
+    else
+        GetAGrid(true);
+    if (MainPanel* panel = MainPanel::mInstance) {
+        ++panel->mMainPanelItemVideoCount;
+        panel->UpdatePanelInfo();
+    }
+    const int level = BattleTable::mInstance ? BattleTable::mInstance->mLevel
+                                             : AccountConfig::GetInt(AccountConfig::kLevel, 1);
+    const std::string level_param = "level=" + std::to_string(level);
+    AnalyticsLog::Send("RW_FREE", {level_param});
+    AnalyticsLog::Send("ADimpression", {level_param});
+}
+
+void MainPanelVideoItem::OnVideoPlayFailed() {
+    SetShown(mBuyButton, true);
+    SetShown(mFreeButton, false);
+}
+
+void MainPanelVideoItem::OnVideoPlayClose() {
+    platform::Time::SetVSyncCount(0);
+    platform::Time::SetTargetFrameRate(MainUI::kFrameRate);
 }
 
 int MainPanelVideoItem::DiscountedPrice(int price, int shop_gold_level) {
@@ -232,7 +313,11 @@ const char* MainPanelVideoItem::DrawEventName(int level) {
 
 bool MainPanelVideoItem::GetATeam(bool is_free) {
     if (!is_free && !Charge()) return false;
-    if (is_free) AccountConfig::SetValue(AccountConfig::kLastFreeVideoDate, StringManager::getDateString());
+    if (is_free) {
+        // The free draw's cool-down starts again (memory only; the record's stamp is not read back).
+        if (AdManager* ads = AdManager::mInstance) ads->mLastFreeVideoTime = platform::DateTime::Now();
+        AccountConfig::SetValue(AccountConfig::kLastFreeVideoDate, StringManager::getDateString());
+    }
     AccountConfig::SetInt(AccountConfig::kBugTeamNumber,
                           AccountConfig::GetInt(AccountConfig::kBugTeamNumber, 0) + 1);
     AccountConfig::SaveAccount();
@@ -250,8 +335,7 @@ bool MainPanelVideoItem::GetATeam(bool is_free) {
 
     const int level = BattleTable::mInstance ? BattleTable::mInstance->mLevel
                                              : AccountConfig::GetInt(AccountConfig::kLevel, 1);
-    // The attribution service sends it once it exists.
-    platform::Log::Debug("analytics: {}", DrawEventName(level));
+    AnalyticsLog::Send(DrawEventName(level));
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "presentation/AudioManager.h"
 
 #include <algorithm>
 #include <sstream>
@@ -499,6 +500,8 @@ void RobotGridManager::TryToReleaseGrid(RobotGrid* grid, platform::Vector2 scree
                 badge->MergeTeam(target->GroundPosition(), merged_level);
             target->mCompoundParticleShot();
             FirstMergeStep();
+            if (AudioManager* audio = AudioManager::mInstance)
+                audio->PlayAudio(audio->mFuseClip, target->GroundPosition());
             merged = true;
             mLastDrop.mOutcome = GridDropOutcome::Merged;
         } else {

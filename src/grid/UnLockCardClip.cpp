@@ -17,4 +17,8 @@ void UnLockCardClip::UnLockNew() {
     GetTeamPanel::PlayClip(kClip, transform());
 }
 
+void UnLockCardClip::CardBig() {
+    GetTeamPanel::PlayClip(kBigClip, transform());
+}
+
 }  // namespace Vantor

@@ -14,6 +14,8 @@
 #include "grid/RobotGrid.h"
 #include "grid/RobotGridManager.h"
 #include "grid/UnlockTeamPanel.h"
+#include "hub/BattleResultPanel.h"
+#include "hub/GamingPanel.h"
 #include "hub/MainUI.h"
 #include "hub/SaveNoticePanel.h"
 #include "platform/console/CommandJson.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UI.h"
+#include "services/AdManager.h"
 #include "services/WeekPanel.h"
 
 #include <cmath>
@@ -178,8 +181,11 @@ CommandResult State(const CommandArgs& args) {
                                                {"bossLevel", outcome.mIsBossLevel}}
                                         : Json(nullptr);
     j["battleTable"] = Table();
+    j["hud"] = GamingPanel::DescribeState();
+    j["result"] = BattleResultPanel::DescribeState();
     // The battle manager's flags join here once it exists.
     j["battleManager"] = nullptr;
+    j["ads"] = AdManager::StateJson();
     return platform::OkJson({{"state", std::move(j)}});
 }
 

@@ -16,8 +16,13 @@
 #include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
 #include "grid/UnlockTeamPanel.h"
+#include "hub/BattleLosePanel.h"
+#include "hub/BattleWinBossPanel.h"
+#include "hub/BattleWinPanel.h"
+#include "hub/GamingPanel.h"
 #include "hub/SaveNoticePanel.h"
 #include "platform/anim/Animator.h"
+#include "platform/input/Input.h"
 #include "platform/kernel/DateTime.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
@@ -25,6 +30,7 @@
 #include "platform/kernel/Scene.h"
 #include "platform/kernel/SceneManager.h"
 #include "platform/kernel/Time.h"
+#include "platform/os/Os.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Sequence.h"
 #include "platform/ui/Canvas.h"
@@ -75,6 +81,8 @@ void MainUI::Start() {
 
 void MainUI::Update() {
     if (MainPanel* panel = mMainPanel.get()) panel->Check2XSpeed();
+    // The back key never closes the game: it goes to the background and keeps running.
+    if (platform::Input::GetKeyDown(platform::Key::Escape)) platform::Os::MoveToBackground();
 }
 
 namespace {
@@ -215,12 +223,21 @@ void MainUI::BattleFinish(bool is_enemy_all_death, bool is_player_all_death) {
     outcome.mIsWin = is_enemy_all_death;
     if (is_enemy_all_death) {
         const BattleTable* table = BattleTable::mInstance;
-        const ConfigManager* config = ConfigManager::mInstance;
-        outcome.mIsBossLevel = table && config && table->mLevel == config->mCurrentBossStage;
+        ConfigManager* config = ConfigManager::mInstance;
+        // The boss stage is a 0-based row of the chapter's level table, so the boss level is that + 1 within
+        // the chapter. The bookkeeping is refreshed for the level just fought first: nothing reruns it
+        // between ordinary battles, and the boss roller reads its counter.
+        if (table && config) config->UpdateCurrentBossStageInfo(table->mChapterLevel);
+        outcome.mIsBossLevel = table && config && BattleWinBossPanel::IsBossLevel(*table, *config);
         outcome.mRatio = Ratio(player_alive, panel ? panel->mAllyTextNumber : 0);
         outcome.mHeadline = WinHeadline(outcome.mRatio, outcome.mIsBossLevel);
         mLastOutcome = outcome;
-        // The win screen opens here with the headline once it exists.
+        // A won boss level opens the boss win screen instead of the ordinary one, never both: each records
+        // the win.
+        if (BattleWinBossPanel* boss = mBattleWinBossPanel.get(); boss && outcome.mIsBossLevel)
+            boss->ShowUp();
+        else if (BattleWinPanel* win = mBattleWinPanel.get())
+            win->ShowUp(outcome.mHeadline);
         platform::Log::Info("BattleFinish: won, {} ({} of {} units left)", outcome.mHeadline, player_alive,
                             panel ? panel->mAllyTextNumber : 0);
         if (RobotGridManager* grid = RobotGridManager::mInstance) grid->ShowBlockTeamCheer();
@@ -228,7 +245,7 @@ void MainUI::BattleFinish(bool is_enemy_all_death, bool is_player_all_death) {
         outcome.mRatio = Ratio(enemy_alive, panel ? panel->mEnemyNumber : 0);
         outcome.mHeadline = LoseHeadline(outcome.mRatio);
         mLastOutcome = outcome;
-        // The lose screen opens here with the headline once it exists.
+        if (BattleLosePanel* lose = mBattleLosePanel.get()) lose->ShowUp(outcome.mHeadline);
         platform::Log::Info("BattleFinish: lost, {} ({} of {} enemy units left)", outcome.mHeadline,
                             enemy_alive, panel ? panel->mEnemyNumber : 0);
         if (roster) roster->ShowBlockTeamCheer();
@@ -272,7 +289,8 @@ void MainUI::NextBattle(int chapter_index) {
     sequence.AppendInterval(0.1f);
     sequence.AppendCallback([this] {
         ReleaseBattle();
-        // The log queue is sent here once the log uploader exists; the battle HUD hides here once it exists.
+        // The log queue is sent here once the log uploader exists.
+        if (GamingPanel* hud = mGamingPanel.get()) hud->HidePanel();
         if (MainPanel* panel = mMainPanel.get())
             if (platform::GameObject* counts = panel->mBlockNumber.get()) counts->SetActive(true);
     });

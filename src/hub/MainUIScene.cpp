@@ -8,9 +8,14 @@
 #include "grid/GridSceneBuilder.h"
 #include "grid/MainPanel.h"
 #include "grid/UnlockTeamPanel.h"
+#include "hub/BattleLosePanel.h"
+#include "hub/BattleWinBossPanel.h"
+#include "hub/BattleWinPanel.h"
+#include "hub/GamingPanel.h"
 #include "hub/MainUI.h"
 #include "hub/SaveNoticePanel.h"
 #include "platform/kernel/GameObject.h"
+#include "platform/kernel/LayerMask.h"
 #include "platform/kernel/Quaternion.h"
 #include "platform/kernel/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -46,6 +51,8 @@ MainUI& MainUIScene::Build() {
     platform::Camera& ui_camera = CreateCamera("MainUICamera", "Untagged");
     ui_camera.SetDepth(1);
     ui_camera.SetClearFlags(platform::CameraClearFlags::Depth);
+    // It draws the canvas only; the field stays the main camera's.
+    ui_camera.SetCullingMask(static_cast<int>(platform::LayerMask::GetMask({"UI"})));
     ui_camera.SetEnabled(false);
 
     GridSceneBuilder::Build();
@@ -59,6 +66,10 @@ MainUI& MainUIScene::Build() {
     // Sibling order is draw order: the hub panel at the bottom, the reveals over the offers that open them,
     // the notice on top.
     hub.mMainPanel = &MainPanel::Build(root);
+    hub.mGamingPanel = &GamingPanel::Build(root);
+    hub.mBattleWinPanel = &BattleWinPanel::Build(root);
+    hub.mBattleLosePanel = &BattleLosePanel::Build(root);
+    hub.mBattleWinBossPanel = &BattleWinBossPanel::Build(root);
     hub.mGoldPanel = &GoldPanel::Build(root);
     hub.mWeekPanel = &WeekPanel::Build(root);
     hub.mGetTeamPanel = &GetTeamPanel::Build(root, "GetTeamPanel");

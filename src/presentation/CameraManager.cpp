@@ -10,6 +10,9 @@
 #include "platform/kernel/Log.h"
 #include "platform/kernel/Mathf.h"
 #include "platform/kernel/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/CameraTargetGroup.h"
 #include "presentation/CameraTargetGroup.h"
 
 #include <algorithm>
@@ -64,12 +67,62 @@ void CameraManager::Awake() {
     if (platform::Transform* t = Child(root, kFightingGroup))
         mFightingTargtGroup = t->gameObject().GetComponent<CameraTargetGroup>();
     mFightingCenter = Child(root, kFightingCenter);
-    if (CameraTargetGroup* fighting = mFightingTargtGroup.get(); fighting && mFightingCenter)
+    if (CameraTargetGroup* fighting = mFightingTargtGroup.get(); fighting && mFightingCenter) {
         fighting->mTargets = {{mFightingCenter, 1.0f, kFightingStartRadius}};
+        fighting->Publish();
+    }
+    AttachRig();
 }
 
 void CameraManager::OnDestroy() {
+    if (platform::CameraRig* rig = mRig.get()) rig->Follow(nullptr);
     if (mInstance == this) mInstance = nullptr;
+}
+
+void CameraManager::SetUpRig(platform::CameraRig& rig, platform::CameraTargetGroup* ready,
+                             platform::CameraTargetGroup* fighting) {
+    // Behind the player's side looking down the field, the framing held in the upper part of the screen:
+    // the buy items and the start button cover the lower third.
+    platform::CameraShot prepare;
+    prepare.group = ready;
+    prepare.pitch = 62.0f;
+    prepare.fieldOfView = 60.0f;
+    prepare.framingSize = 1.0f;
+    prepare.minDistance = 20.0f;
+    prepare.screenY = 0.15f;
+    prepare.damping = 0.35f;
+    rig.SetShot("ready_to_fight", prepare);
+
+    // While the next battle loads (behind the fade) the view waits a little further out.
+    platform::CameraShot loading = prepare;
+    loading.minDistance = 26.0f;
+    rig.SetShot("scene_load", loading);
+
+    // The fight: the armies a little under the middle, clear of the score bar, near enough to read the
+    // units however far they spread.
+    platform::CameraShot fight;
+    fight.group = fighting;
+    fight.pitch = 58.0f;
+    fight.fieldOfView = 55.0f;
+    fight.framingSize = 0.95f;
+    fight.minDistance = 17.0f;
+    fight.maxDistance = 32.0f;
+    fight.screenY = -0.08f;
+    fight.damping = 0.6f;
+    rig.SetShot("fighting", fight);
+}
+
+void CameraManager::AttachRig() {
+    platform::Camera* camera = platform::Camera::main();
+    if (!camera) return;
+    platform::GameObject& go = camera->gameObject();
+    platform::CameraRig* rig = go.GetComponent<platform::CameraRig>();
+    if (!rig) rig = &go.AddComponent<platform::CameraRig>();
+    const CameraTargetGroup* ready = mReadyFightingTargetGroup.get();
+    const CameraTargetGroup* fighting = mFightingTargtGroup.get();
+    SetUpRig(*rig, ready ? ready->rigGroup() : nullptr, fighting ? fighting->rigGroup() : nullptr);
+    rig->Follow(mAnimator.get());
+    mRig = rig;
 }
 
 void CameraManager::FireTrigger(const char* trigger) {
@@ -110,6 +163,7 @@ void CameraManager::UpdateCameraReadyTarget() {
         targets.push_back({slot, 1.0f, radius});
     targets.push_back({mReadyFightingEnemyTarget, 1.0f, radius});
     group->mTargets = std::move(targets);
+    group->Publish();
 }
 
 void CameraManager::BattleStart() {
@@ -137,6 +191,7 @@ void CameraManager::UpdateCameraFightingTarget() {
     float& radius = group->mTargets.front().mRadius;
     radius = platform::Mathf::Lerp(radius, spread + mFightingTargetRadiusOffset,
                                    platform::Time::deltaTime() * 0.5f);
+    group->Publish();
 }
 
 }  // namespace Vantor

@@ -3,6 +3,8 @@
 #include "platform/kernel/Component.h"
 #include "platform/kernel/Ref.h"
 #include "platform/kernel/Vector3.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/CameraTargetGroup.h"
 
 namespace platform {
 class Animator;
@@ -21,6 +23,10 @@ class CameraTargetGroup;
 /// One instance, `mInstance`, from Awake to OnDestroy. Its parts are found at Awake: the animator on its own
 /// object and the children "ReadyFightingTargetGroup", "ReadyFightingEnemyTarget", "FightingTargetGroup" and
 /// "FightingCenter"; the fight group's first member follows the fighting centre.
+///
+/// The camera that moves is the scene's main camera: at Awake it gets a platform CameraRig (added when
+/// it has none) whose shots "scene_load", "ready_to_fight" and "fighting" frame the two groups and which
+/// follows this manager's animator, blending as its transitions do.
 class CameraManager : public platform::ComponentT<CameraManager> {
 public:
     static CameraManager* mInstance;
@@ -63,11 +69,21 @@ public:
     /// The ready radius for `unlocked_slots` slots, single precision as the framing uses it.
     static float ReadyTargetRadius(int unlocked_slots);
 
+    /// The shots of the rig: how each state frames its group.
+    static void SetUpRig(platform::CameraRig& rig, platform::CameraTargetGroup* ready,
+                         platform::CameraTargetGroup* fighting);
+    /// The rig on the main camera that follows this manager (null without a main camera).
+    platform::CameraRig* rig() const { return mRig.get(); }
+
     void Awake() override;
     void OnDestroy() override;
 
 private:
     void FireTrigger(const char* trigger);
+    /// Puts the rig on the main camera and points it at this manager's groups and animator.
+    void AttachRig();
+
+    platform::Ref<platform::CameraRig> mRig;
 };
 
 }  // namespace Vantor

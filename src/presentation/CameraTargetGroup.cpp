@@ -1,6 +1,7 @@
 #include "presentation/CameraTargetGroup.h"
 
 #include "platform/kernel/GameObject.h"
+#include "platform/render/CameraTargetGroup.h"
 
 #include <algorithm>
 
@@ -36,6 +37,24 @@ float CameraTargetGroup::BoundingRadius() const {
         if (Counts(member))
             radius = std::max(radius, (member.mTarget->position() - center).magnitude() + member.mRadius);
     return radius;
+}
+
+void CameraTargetGroup::Publish() {
+    platform::CameraTargetGroup* group = mRigGroup.get();
+    if (!group) return;
+    std::vector<platform::CameraTargetGroup::Target> targets;
+    targets.reserve(mTargets.size());
+    for (const CameraTarget& member : mTargets)
+        targets.push_back({member.mTarget, member.mWeight, member.mRadius});
+    group->SetTargets(std::move(targets));
+}
+
+void CameraTargetGroup::Awake() {
+    platform::GameObject& go = gameObject();
+    platform::CameraTargetGroup* group = go.GetComponent<platform::CameraTargetGroup>();
+    if (!group) group = &go.AddComponent<platform::CameraTargetGroup>();
+    mRigGroup = group;
+    Publish();
 }
 
 }  // namespace Vantor

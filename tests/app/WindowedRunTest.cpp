@@ -62,6 +62,32 @@ bool Green(const std::array<int, 3>& c) {
     return c[1] > c[0] + 25 && c[1] > c[2] + 25;
 }
 
+/// The two sides' body colours as the field shows them, lit or in shade.
+bool PlayerBlue(const std::array<int, 3>& c) {
+    return c[2] > c[0] + 60 && c[2] > c[1] + 15;
+}
+bool EnemyRed(const std::array<int, 3>& c) {
+    return c[0] > c[1] + 70 && c[0] > c[2] + 60;
+}
+
+/// What a person sees of the field between the HUD and the bottom of the screen (console points).
+struct FieldLook {
+    int blue = 0, red = 0, colours = 0;
+};
+FieldLook LookAtField(const Picture& p, double top = 500, double bottom = 1500) {
+    FieldLook look;
+    std::vector<bool> seen(4096, false);
+    for (double y = top; y < bottom; y += 4)
+        for (double x = 60; x < 1020; x += 4) {
+            const auto c = p.AtConsole(x, y);
+            look.blue += PlayerBlue(c);
+            look.red += EnemyRed(c);
+            const int key = (c[0] >> 4) << 8 | (c[1] >> 4) << 4 | (c[2] >> 4);
+            if (!seen[key]) seen[key] = true, ++look.colours;
+        }
+    return look;
+}
+
 class WindowedRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,6 +144,49 @@ TEST_F(WindowedRun, OffscreenTheHubIsDrawnAndItsButtonsHaveTheirColours) {
     const auto [bx, by] = Along(buy, 0.9);
     EXPECT_TRUE(Green(picture.AtConsole(bx, by))) << "so is the slot's buy button, under the backdrop";
     EXPECT_TRUE(fs::exists(kShots + "/app-offscreen-last.png")) << "--screenshot after the last frame";
+}
+
+TEST_F(WindowedRun, OffscreenTheHubABattleAndItsResultLookLikeTheGame) {
+    ChildProcess game;
+    ASSERT_TRUE(
+        game.Start({kGame, "--offscreen", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
+                   {"SDL_AUDIODRIVER=dummy"}));
+    ASSERT_TRUE(Ask(game, "click MainUI/GetTeamPanel/Card1/TakeButton").value("ok", false));
+    ASSERT_TRUE(Ask(game, "frames 40").value("ok", false));
+    const std::string hub = kShots + "/app-offscreen-loop-hub.png";
+    ASSERT_TRUE(Ask(game, "screenshot " + hub).value("ok", false));
+    const json start = Ask(game, "ui MainUI/MainPanel/StartBut");
+    ASSERT_TRUE(Ask(game, "click MainUI/MainPanel/StartBut").value("ok", false));
+    ASSERT_TRUE(Ask(game, "frames 120").value("ok", false));
+    const std::string battle = kShots + "/app-offscreen-loop-battle.png";
+    ASSERT_TRUE(Ask(game, "screenshot " + battle).value("ok", false));
+    const json fight = Ask(game, "battle");
+    EXPECT_TRUE(fight["battle"].value("start", false)) << fight.dump();
+    const json finish = Ask(game, "run-battle", 600);
+    EXPECT_TRUE(finish.value("finished", false)) << finish.dump();
+    ASSERT_TRUE(Ask(game, "frames 60").value("ok", false));
+    const std::string result = kShots + "/app-offscreen-loop-result.png";
+    ASSERT_TRUE(Ask(game, "screenshot " + result).value("ok", false));
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(60), 0);
+
+    Picture picture;
+    ASSERT_TRUE(picture.Load(hub));
+    const FieldLook field = LookAtField(picture, 250, 1100);
+    EXPECT_GT(field.colours, 40) << "the field is drawn behind the hub";
+    EXPECT_GT(field.blue, 20) << "the player's teams stand on the grid";
+    EXPECT_GT(field.red, 10) << "the enemy formation waits beyond it";
+    const auto [sx, sy] = Along(start, 0.15);
+    EXPECT_TRUE(Green(picture.AtConsole(sx, sy))) << "the start button is a green pill";
+
+    ASSERT_TRUE(picture.Load(battle));
+    const FieldLook brawl = LookAtField(picture);
+    EXPECT_GT(brawl.colours, 60) << "figures, effects and ground, not a flat field";
+    EXPECT_GT(brawl.blue, 20) << "the player's side in the fight";
+    EXPECT_GT(brawl.red, 10) << "the enemy's side in the fight";
+
+    ASSERT_TRUE(picture.Load(result));
+    EXPECT_GT(picture.DistinctColours(), 60) << "the result screen over the field";
 }
 
 TEST_F(WindowedRun, OffscreenTheLoadingScreenShowsInTheFirstFrames) {
@@ -248,6 +317,102 @@ TEST_F(WindowedRun, UnderXvfbTheRealWindowTakesRealClicks) {
     const auto lit = picture.AtConsole(bx, by), dimmed = before.AtConsole(bx, by);
     EXPECT_TRUE(Green(lit));
     EXPECT_GT(lit[1], dimmed[1] + 40) << "with the panel gone the hub is no longer dimmed";
+}
+
+/// Moves the mouse over the window to a console point (a 540x960 window shows the layout at half size).
+std::vector<std::string> MouseTo(const std::string& window, double x, double y) {
+    return {"xdotool",
+            "mousemove",
+            "--window",
+            window,
+            std::to_string(static_cast<int>(x / 2)),
+            std::to_string(static_cast<int>(y / 2))};
+}
+
+TEST_F(WindowedRun, UnderXvfbAPlayerMergesStartsAndWatchesABattle) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
+    // Two equal teams on the grid, set up through the console of a headless run over the same folder.
+    {
+        ChildProcess setup;
+        ASSERT_TRUE(
+            setup.Start({kGame, "--headless", "--data-dir", mData.string(), "--seed", "7", "--script", "-"}));
+        ASSERT_TRUE(Ask(setup, "set Account.RobotTeamGrid 101:103,101:104,").value("ok", false));
+        setup.CloseInput();
+        ASSERT_EQ(setup.Wait(60), 0);
+    }
+    VirtualDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Start(error)) << error;
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(
+        {kGame, "--window", "540x960", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
+        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"}));
+    const std::string ids =
+        RunOnDisplay({"xdotool", "search", "--sync", "--name", "Quibbet"}, display.display());
+    ASSERT_FALSE(ids.empty()) << "the window is not on the display";
+    const std::string window = ids.substr(0, ids.find('\n'));
+    // The camera settles on the grid (it blends in as the battle is built) before the slots are aimed at.
+    ASSERT_TRUE(Ask(game, "frames 90").value("ok", false));
+
+    // The drag: press over slot 103, move over to 104 a step a frame, release there.
+    const json grid = Ask(game, "grid");
+    std::array<double, 2> from{}, to{};
+    for (const json& slot : grid["slots"]) {
+        if (slot["id"] == 103) from = {slot["screen"][0].get<double>(), slot["screen"][1].get<double>()};
+        if (slot["id"] == 104) to = {slot["screen"][0].get<double>(), slot["screen"][1].get<double>()};
+    }
+    ASSERT_EQ(grid["slots"][2]["team"], 101) << grid.dump();
+    RunOnDisplay(MouseTo(window, from[0], from[1]), display.display());
+    ASSERT_TRUE(Ask(game, "frames 3").value("ok", false));
+    RunOnDisplay({"xdotool", "mousedown", "1"}, display.display());
+    ASSERT_TRUE(Ask(game, "frames 5").value("ok", false));
+    for (int step = 1; step <= 6; ++step) {
+        const double t = step / 6.0;
+        RunOnDisplay(MouseTo(window, from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t),
+                     display.display());
+        ASSERT_TRUE(Ask(game, "frames 2").value("ok", false));
+    }
+    RunOnDisplay({"xdotool", "mouseup", "1"}, display.display());
+    ASSERT_TRUE(Ask(game, "frames 30").value("ok", false));
+    const json merged = Ask(game, "grid");
+    int level_two = 0, teams = 0;
+    for (const json& slot : merged["slots"])
+        if (!slot["team"].is_null()) ++teams, level_two += slot["team"] == 102;
+    EXPECT_EQ(teams, 1) << merged.dump();
+    EXPECT_EQ(level_two, 1) << "the two teams merged into one of level 2: " << merged.dump();
+    const std::string hub = kShots + "/app-xvfb-loop-hub.png";
+    ASSERT_TRUE(Ask(game, "screenshot " + hub).value("ok", false));
+
+    // The start button, pressed with the mouse.
+    const json start = Ask(game, "ui MainUI/MainPanel/StartBut");
+    ASSERT_TRUE(start.value("visible", false)) << start.dump();
+    const auto [sx, sy] = Centre(start);
+    std::vector<std::string> click = MouseTo(window, sx, sy);
+    click.insert(click.end(), {"click", "1"});
+    RunOnDisplay(click, display.display());
+    ASSERT_TRUE(Ask(game, "frames 120").value("ok", false));
+    EXPECT_TRUE(Ask(game, "battle")["battle"].value("start", false)) << "the press started the battle";
+    const std::string battle = kShots + "/app-xvfb-loop-battle.png";
+    ASSERT_TRUE(Ask(game, "screenshot " + battle).value("ok", false));
+    const json finish = Ask(game, "run-battle", 600);
+    EXPECT_TRUE(finish.value("finished", false)) << finish.dump();
+    ASSERT_TRUE(Ask(game, "frames 60").value("ok", false));
+    const std::string result = kShots + "/app-xvfb-loop-result.png";
+    ASSERT_TRUE(Ask(game, "screenshot " + result).value("ok", false));
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(60), 0);
+
+    Picture picture;
+    ASSERT_TRUE(picture.Load(hub));
+    EXPECT_GT(LookAtField(picture, 250, 1100).blue, 20) << "the merged team on its slot";
+    ASSERT_TRUE(picture.Load(battle));
+    const FieldLook brawl = LookAtField(picture);
+    EXPECT_GT(brawl.colours, 60);
+    EXPECT_GT(brawl.blue, 20);
+    EXPECT_GT(brawl.red, 10);
+    ASSERT_TRUE(picture.Load(result));
+    EXPECT_GT(picture.DistinctColours(), 60);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/kernel/Component.h"
 
+#include "platform/kernel/Engine.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
 #include "platform/kernel/RoutineScheduler.h"
@@ -12,18 +13,11 @@ Component::Component(const Component& other) : Object(other), mEnabled(other.mEn
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return mOwner->transform();
-}
 const std::string& Component::tag() const {
     return mOwner->tag();
 }
 bool Component::CompareTag(const std::string& tag) const {
     return mOwner->CompareTag(tag);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return mEnabled && mOwner && mOwner->activeInHierarchy() && IsAlive();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -48,6 +42,7 @@ void Component::RunEnable() {
     if (mLive || !mEnabled || !IsAlive() || !mOwner->activeInHierarchy()) return;
     mLive = true;
     mEnabledFrame = Time::frameCount();
+    if (!mStarted) Engine::ListStart(*mOwner);
     OnEnable();
 }
 
@@ -96,6 +91,7 @@ void Component::DestroyNow() {
     if (mAwoken) OnDestroy();
     Unregister();
     if (mOwner) mOwner->mDeadComponents = true;
+    Engine::NoteDestroyed();
 }
 
 }  // namespace platform

@@ -4,9 +4,12 @@
 #include "platform/kernel/Object.h"
 #include "platform/kernel/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 namespace platform {
 
@@ -39,6 +42,32 @@ public:
 
     /// Deep copy used by Instantiate; ComponentT implements it.
     virtual std::unique_ptr<Component> Clone() const = 0;
+
+    /// The per-frame callbacks, as bits: the frame only visits components whose type overrides them.
+    enum Phase : uint8_t { kUpdatePhase = 1, kFixedUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7 };
+    /// Which per-frame callbacks this type overrides; every one unless ComponentT can tell.
+    virtual uint8_t Phases() const { return kAllPhases; }
+    /// The phases `T` overrides, found at compile time. A callback that cannot be named from here (hidden,
+    /// overloaded) counts as overridden.
+    template <class T>
+    static constexpr uint8_t PhasesOf() {
+        uint8_t phases = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+            phases |= kUpdatePhase;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+                      })
+            phases |= kFixedUpdatePhase;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+            phases |= kLateUpdatePhase;
+        return phases;
+    }
+    /// Phases() for a Clone-giving template like ComponentT: PhasesOf<Derived>, unless `self` is of a further
+    /// subclass, which may override anything.
+    template <class Derived>
+    static uint8_t PhasesFor(const Component& self) {
+        return typeid(self) == typeid(Derived) ? PhasesOf<Derived>() : static_cast<uint8_t>(kAllPhases);
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -77,6 +106,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend struct EngineAccess;
     void RunAwake();
     void RunEnable();
     void RunDisable();
@@ -87,6 +117,7 @@ private:
     bool mAwoken = false;
     bool mStarted = false;
     bool mLive = false;
+    uint8_t mPhases = kAllPhases;  // Phases(), kept when attached
     int mEnabledFrame = 0;
 };
 
@@ -99,6 +130,7 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    uint8_t Phases() const override { return Component::PhasesFor<Derived>(*this); }
 };
 
 }  // namespace platform
@@ -109,5 +141,12 @@ namespace platform {
 template <class T>
 T* Component::GetComponent() const {
     return mOwner ? mOwner->GetComponent<T>() : nullptr;
+}
+// Inline: both are asked for every unit many times a frame.
+inline Transform& Component::transform() const {
+    return mOwner->transform();
+}
+inline bool Component::isActiveAndEnabled() const {
+    return mEnabled && mOwner && mOwner->activeInHierarchy() && IsAlive();
 }
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/kernel/TimeState.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace platform {
@@ -19,10 +20,23 @@ namespace {
 // engine caps its maximum delta time.
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+constexpr size_t kPhaseCount = 3;
+
 struct EngineState {
     std::vector<std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> objects;  // same order as `owned`
     std::vector<Ref<Object>> pendingDestroy;
+    uint64_t nextSequence = 1;
+    // Per phase (Update, FixedUpdate, LateUpdate), the objects with a component that overrides it, in
+    // creation order, so that a frame does not visit the many components that do nothing each frame.
+    // Objects join between phases (from `phasePending`), never while a list is walked.
+    std::array<std::vector<GameObject*>, kPhaseCount> phaseLists;
+    std::vector<GameObject*> phasePending;
+    // Objects with a component enabled and not started yet, in creation order (joining from
+    // `startPending` at the next Start pass).
+    std::vector<GameObject*> starting;
+    std::vector<GameObject*> startPending;
+    bool destroyedSinceFlush = false;
     std::vector<FrameSystem*> systems;
     bool quit = false;
     int exitCode = 0;
@@ -41,9 +55,60 @@ void ForEachSystem(F&& f) {
         f(*s);
 }
 
+bool EarlierBorn(const GameObject* a, const GameObject* b);
+
+/// Merges `batch` (any order) into `list` (creation order).
+void MergeByBirth(std::vector<GameObject*>& list, std::vector<GameObject*>& batch) {
+    if (batch.empty()) return;
+    std::sort(batch.begin(), batch.end(), EarlierBorn);
+    const bool after = list.empty() || EarlierBorn(list.back(), batch.front());
+    const auto middle = static_cast<std::ptrdiff_t>(list.size());
+    list.insert(list.end(), batch.begin(), batch.end());
+    if (!after) std::inplace_merge(list.begin(), list.begin() + middle, list.end(), EarlierBorn);
+    batch.clear();
+}
+
+}  // namespace
+
+// Reaches GameObject's private bookkeeping for the helpers above.
+struct EngineAccess {
+    static uint64_t Sequence(const GameObject& go) { return go.mSequence; }
+    static void MergePhasePending() {
+        EngineState& e = E();
+        if (e.phasePending.empty()) return;
+        std::vector<GameObject*> pending;
+        pending.swap(e.phasePending);
+        std::array<std::vector<GameObject*>, kPhaseCount> batches;
+        for (GameObject* go : pending) {
+            if (!go->IsAlive()) continue;
+            const uint8_t fresh = go->mPhases & ~go->mListedPhases;
+            for (size_t p = 0; p < kPhaseCount; ++p)
+                if (fresh & (1u << p)) batches[p].push_back(go);
+            go->mListedPhases = go->mPhases;
+        }
+        for (size_t p = 0; p < kPhaseCount; ++p)
+            MergeByBirth(e.phaseLists[p], batches[p]);
+    }
+    static bool StartPending(const GameObject& go) {
+        for (const auto& c : go.components())
+            if (c->IsAlive() && c->live() && !c->started()) return true;
+        return false;
+    }
+    static void ClearStartListed(GameObject& go) { go.mStartListed = false; }
+    static uint8_t PhasesOf(const Component& c) { return c.mPhases; }
+};
+
+namespace {
+
+bool EarlierBorn(const GameObject* a, const GameObject* b) {
+    return EngineAccess::Sequence(*a) < EngineAccess::Sequence(*b);
+}
+
 template <class F>
-void ForEachRunningComponent(F&& f) {
-    auto& objects = E().objects;
+void ForEachRunningComponent(size_t phase, F&& f) {
+    EngineAccess::MergePhasePending();
+    const std::vector<GameObject*>& objects = E().phaseLists[phase];
+    const uint8_t bit = static_cast<uint8_t>(1u << phase);
     const size_t count = objects.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject* go = objects[i];
@@ -52,6 +117,7 @@ void ForEachRunningComponent(F&& f) {
         const size_t n = comps.size();
         for (size_t j = 0; j < n && j < comps.size(); ++j) {
             Component& c = *comps[j];
+            if (!(EngineAccess::PhasesOf(c) & bit)) continue;
             if (!c.started() || !c.live() || !c.enabled() || !c.IsAlive()) continue;
             f(c);
             if (!go->activeInHierarchy()) break;
@@ -73,8 +139,27 @@ void Object::DestroyImmediate(Object* object) {
 }
 
 void Engine::Adopt(GameObject* object) {
-    E().owned.emplace_back(object);
-    E().objects.push_back(object);
+    EngineState& e = E();
+    object->mSequence = e.nextSequence++;
+    e.owned.emplace_back(object);
+    e.objects.push_back(object);
+}
+
+void Engine::ListPhases(GameObject& object, uint8_t phases) {
+    const uint8_t fresh = phases & ~object.mPhases;
+    if (!fresh) return;
+    if (object.mPhases == object.mListedPhases) E().phasePending.push_back(&object);
+    object.mPhases |= fresh;
+}
+
+void Engine::ListStart(GameObject& object) {
+    if (object.mStartListed) return;
+    object.mStartListed = true;
+    E().startPending.push_back(&object);
+}
+
+void Engine::NoteDestroyed() {
+    E().destroyedSinceFlush = true;
 }
 
 const std::vector<GameObject*>& Engine::Objects() {
@@ -98,13 +183,13 @@ void Engine::RemoveSystem(FrameSystem* system) {
     std::erase(E().systems, system);
 }
 
-void Engine::RunUpdate() {
+void Engine::RunStarts() {
+    EngineState& e = E();
+    MergeByBirth(e.starting, e.startPending);
     const int frame = TimeState::Get().frameCount;
-    auto& objects = E().objects;
-    const size_t count = objects.size();
-    // Every pending Start of this frame runs before any Update.
+    const size_t count = e.starting.size();
     for (size_t i = 0; i < count; ++i) {
-        GameObject* go = objects[i];
+        GameObject* go = e.starting[i];
         if (!go->activeInHierarchy()) continue;
         const auto& comps = go->components();
         const size_t n = comps.size();
@@ -116,7 +201,17 @@ void Engine::RunUpdate() {
             if (!go->activeInHierarchy()) break;
         }
     }
-    ForEachRunningComponent([](Component& c) { c.Update(); });
+    std::erase_if(e.starting, [](GameObject* go) {
+        if (go->IsAlive() && EngineAccess::StartPending(*go)) return false;
+        EngineAccess::ClearStartListed(*go);
+        return true;
+    });
+}
+
+void Engine::RunUpdate() {
+    // Every pending Start of this frame runs before any Update.
+    RunStarts();
+    ForEachRunningComponent(0, [](Component& c) { c.Update(); });
 }
 
 void Engine::RunFixedSteps() {
@@ -131,7 +226,7 @@ void Engine::RunFixedSteps() {
         }
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachRunningComponent([](Component& c) { c.FixedUpdate(); });
+        ForEachRunningComponent(1, [](Component& c) { c.FixedUpdate(); });
         const float step = t.fixedDeltaTime;
         ForEachSystem([step](FrameSystem& s) { s.FixedStep(step); });
         t.inFixedStep = false;
@@ -139,7 +234,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunLateUpdate() {
-    ForEachRunningComponent([](Component& c) { c.LateUpdate(); });
+    ForEachRunningComponent(2, [](Component& c) { c.LateUpdate(); });
 }
 
 void Engine::FlushDestroyed() {
@@ -151,9 +246,17 @@ void Engine::FlushDestroyed() {
         for (const Ref<Object>& r : batch)
             if (Object* o = r.get()) o->DestroyNow();
     }
+    if (!e.destroyedSinceFlush) return;
+    e.destroyedSinceFlush = false;
     for (GameObject* go : e.objects)
         if (go->IsAlive()) go->CompactComponents();
-    std::erase_if(e.objects, [](const GameObject* go) { return !go->IsAlive(); });
+    const auto dead = [](const GameObject* go) { return !go->IsAlive(); };
+    for (auto& list : e.phaseLists)
+        std::erase_if(list, dead);
+    std::erase_if(e.phasePending, dead);
+    std::erase_if(e.starting, dead);
+    std::erase_if(e.startPending, dead);
+    std::erase_if(e.objects, dead);
     std::erase_if(e.owned, [](const std::unique_ptr<GameObject>& go) { return !go->IsAlive(); });
 }
 
@@ -188,6 +291,12 @@ void Engine::Reset() {
     for (GameObject* go : objects)
         if (go->IsAlive() && !go->transform().parent()) go->DestroyNow();
     RoutineScheduler::Get().Clear();
+    for (auto& list : e.phaseLists)
+        list.clear();
+    e.phasePending.clear();
+    e.starting.clear();
+    e.startPending.clear();
+    e.destroyedSinceFlush = false;
     e.objects.clear();
     e.owned.clear();
     SceneManager::Reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -39,8 +40,16 @@ public:
 private:
     friend class GameObject;
     friend class Object;
+    friend class Component;
     static void Register(GameObject* object);
     static void Adopt(GameObject* object);
+    /// A component with these per-frame phases joined `object`: the object joins those phases' lists.
+    static void ListPhases(GameObject& object, uint8_t phases);
+    /// A component of `object` was enabled before it started: the object joins the Start pass.
+    static void ListStart(GameObject& object);
+    /// An object or a component was destroyed: the next flush compacts the lists.
+    static void NoteDestroyed();
+    static void RunStarts();
     static void RunUpdate();
     static void RunFixedSteps();
     static void RunLateUpdate();

@@ -20,7 +20,7 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name, Transform* parent) {
     auto* go = new GameObject(std::move(name));
     Engine::Adopt(go);
-    go->mScene = parent ? parent->gameObject().mScene : SceneManager::CreationScene();
+    go->SetScene(parent ? parent->gameObject().mScene : SceneManager::CreationScene());
     go->mTransform = &go->AddComponent<Transform>();
     if (parent) go->mTransform->SetParent(parent, false);
     return go;
@@ -47,22 +47,32 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->mOwner = this;
     mComponents.push_back(std::move(component));
+    c->mPhases = c->Phases();
+    Engine::ListPhases(*this, c->mPhases);
     if (!activeInHierarchy()) return;
     c->RunAwake();
     if (activeInHierarchy()) c->RunEnable();
 }
 
-bool GameObject::activeInHierarchy() const {
-    if (mDestroyed || !mScene || !mScene->live()) return false;
-    for (const Transform* t = mTransform; t; t = t->parent())
-        if (!t->gameObject().mActiveSelf) return false;
-    return mActiveSelf;
+void GameObject::SetScene(Scene* scene) {
+    mScene = scene;
+    mSceneLive = scene && scene->live();
+}
+
+void GameObject::RefreshChainActive() {
+    const Transform* parent = mTransform ? mTransform->parent() : nullptr;
+    const bool chain = mActiveSelf && (!parent || parent->gameObject().mChainActive);
+    mChainActive = chain;
+    if (!mTransform) return;
+    for (Transform* child : mTransform->children())
+        child->gameObject().RefreshChainActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (mActiveSelf == active || mDestroyed) return;
     const bool before = activeInHierarchy();
     mActiveSelf = active;
+    RefreshChainActive();
     const bool after = activeInHierarchy();
     if (!before && after)
         ActivateTree();
@@ -106,7 +116,7 @@ void GameObject::SetLayerRecursively(int layer) {
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
-    mScene = scene;
+    SetScene(scene);
     for (Transform* child : mTransform->children())
         child->gameObject().SetSceneRecursive(scene);
 }
@@ -120,6 +130,7 @@ void GameObject::DestroyNow() {
     for (size_t i = 0; i < mComponents.size(); ++i)
         mComponents[i]->RunDisable();
     mDestroyed = true;
+    Engine::NoteDestroyed();
     for (size_t i = 0; i < mComponents.size(); ++i)
         if (mComponents[i]->IsAlive()) mComponents[i]->DestroyNow();
     if (Transform* p = mTransform->parent()) {
@@ -198,7 +209,7 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 GameObject* GameObject::CopyTree(const GameObject& source, Transform* parent) {
     auto* go = new GameObject(source.name());
     Engine::Adopt(go);
-    go->mScene = parent ? parent->gameObject().mScene : SceneManager::CreationScene();
+    go->SetScene(parent ? parent->gameObject().mScene : SceneManager::CreationScene());
     go->mTag = source.mTag;
     go->mLayer = source.mLayer;
     go->mActiveSelf = source.mActiveSelf;
@@ -208,6 +219,8 @@ GameObject* GameObject::CopyTree(const GameObject& source, Transform* parent) {
         std::unique_ptr<Component> copy = c->Clone();
         copy->mOwner = go;
         if (c.get() == source.mTransform) go->mTransform = static_cast<Transform*>(copy.get());
+        copy->mPhases = copy->Phases();
+        Engine::ListPhases(*go, copy->mPhases);
         go->mComponents.push_back(std::move(copy));
     }
     Transform& t = *go->mTransform;
@@ -217,6 +230,8 @@ GameObject* GameObject::CopyTree(const GameObject& source, Transform* parent) {
         t.mParent = parent;
         parent->mChildren.push_back(&t);
     }
+    t.ForgetWorld();
+    go->mChainActive = go->mActiveSelf && (!parent || parent->gameObject().mChainActive);
     for (Transform* child : source.mTransform->children())
         CopyTree(child->gameObject(), &t);
     return go;

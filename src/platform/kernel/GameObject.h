@@ -3,6 +3,7 @@
 #include "platform/kernel/Object.h"
 #include "platform/kernel/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ public:
 
     bool activeSelf() const { return mActiveSelf; }
     /// Active itself, every ancestor active, and in a live scene (templates are never active).
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return !mDestroyed && mChainActive && mSceneLive; }
     /// Activation runs Awake (first time) and OnEnable on the subtree's enabled components, parent first;
     /// deactivation runs OnDisable, children first, and stops the subtree's routines.
     void SetActive(bool active);
@@ -103,6 +104,7 @@ protected:
 
 private:
     friend class Engine;
+    friend struct EngineAccess;
     friend class Transform;
     friend class Component;
     friend class SceneManager;
@@ -110,6 +112,9 @@ private:
     static bool Alive(const Component& c);
     void Attach(std::unique_ptr<Component> component);
     void SetSceneRecursive(Scene* scene);
+    void SetScene(Scene* scene);
+    /// Recomputes the cached active chain of this object and its subtree (after SetActive or SetParent).
+    void RefreshChainActive();
     void ActivateTree();    // awake + enable, parent first
     void DeactivateTree();  // disable, children first
     void CompactComponents();
@@ -122,7 +127,18 @@ private:
     Scene* mScene = nullptr;
     std::string mTag = "Untagged";
     int mLayer = 0;
+    /// Creation order; the frame visits objects in this order.
+    uint64_t mSequence = 0;
+    /// Callback phases some component of this object overrides (Component::Phase bits), and the phases
+    /// whose engine list holds it (or will, once the list takes in its pending objects).
+    uint8_t mPhases = 0;
+    uint8_t mListedPhases = 0;
+    bool mStartListed = false;
     bool mActiveSelf = true;
+    /// Cached: this object and every ancestor active themselves.
+    bool mChainActive = true;
+    /// Cached: the scene is set and live.
+    bool mSceneLive = false;
     bool mDeadComponents = false;
 };
 

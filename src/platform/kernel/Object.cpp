@@ -74,4 +74,9 @@ Object* Object::Resolve(Handle handle) {
     return s.generation == handle.generation ? s.object : nullptr;
 }
 
+size_t Object::LiveCount() {
+    const Registry& r = TheRegistry();
+    return r.slots.size() - 1 - r.free.size();
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
 
     /// Looks up a live object by handle; nullptr when the slot was freed or reused.
     static Object* Resolve(Handle handle);
+    /// Number of objects (game objects and components, templates included) that hold a registry slot now.
+    static size_t LiveCount();
 
 protected:
     /// Runs the object's own teardown (callbacks, children); called once.

@@ -7,35 +7,62 @@
 
 namespace platform {
 
-Vector3 Transform::position() const {
-    return mParent ? mParent->localToWorldMatrix().MultiplyPoint(mLocalPosition) : mLocalPosition;
+const Transform::WorldPose& Transform::World() const {
+    if (!mWorldStale) return mWorld;
+    const Matrix4x4 local = Matrix4x4::TRS(mLocalPosition, mLocalRotation, mLocalScale);
+    if (mParent) {
+        const WorldPose& up = mParent->World();
+        mWorld.matrix = up.matrix * local;
+        mWorld.position = up.matrix.MultiplyPoint(mLocalPosition);
+        mWorld.rotation = (up.rotation * mLocalRotation).normalized();
+        mWorld.scale = Vector3::Scale(up.scale, mLocalScale);
+    } else {
+        mWorld.matrix = local;
+        mWorld.position = mLocalPosition;
+        mWorld.rotation = mLocalRotation;
+        mWorld.scale = mLocalScale;
+    }
+    mWorldStale = false;
+    mInverseStale = true;
+    return mWorld;
+}
+
+void Transform::MarkWorldChanged() {
+    if (mWorldStale) return;
+    mWorldStale = true;
+    ++mPoseVersion;
+    for (Transform* child : mChildren)
+        child->MarkWorldChanged();
+}
+
+void Transform::ForgetWorld() {
+    mWorldStale = true;
+    ++mPoseVersion;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const WorldPose& w = World();
+    if (mInverseStale) {
+        mWorldInverse = w.matrix.inverse();
+        mInverseStale = false;
+    }
+    return mWorldInverse;
 }
 
 void Transform::SetPosition(const Vector3& world) {
     mLocalPosition = mParent ? mParent->worldToLocalMatrix().MultiplyPoint(world) : world;
-}
-
-Quaternion Transform::rotation() const {
-    return mParent ? (mParent->rotation() * mLocalRotation).normalized() : mLocalRotation;
+    MarkWorldChanged();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
     mLocalRotation = (mParent ? mParent->rotation().inverse() * world : world).normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-    return mParent ? Vector3::Scale(mParent->lossyScale(), mLocalScale) : mLocalScale;
+    MarkWorldChanged();
 }
 
 void Transform::LookAt(const Vector3& world_target, const Vector3& up) {
     const Vector3 dir = world_target - position();
     if (dir.sqrMagnitude() < 1e-10f) return;
     SetRotation(Quaternion::LookRotation(dir, up));
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(mLocalPosition, mLocalRotation, mLocalScale);
-    return mParent ? mParent->localToWorldMatrix() * local : local;
 }
 
 void Transform::SetParent(Transform* parent, bool world_position_stays) {
@@ -63,15 +90,17 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
         parent->mChildren.push_back(this);
         self.SetSceneRecursive(parent->gameObject().scene());
     }
+    MarkWorldChanged();
+    self.RefreshChainActive();
     if (world_position_stays) {
         SetPosition(world_pos);
         SetRotation(world_rot);
         if (parent) {
             const Vector3 ps = parent->lossyScale();
-            mLocalScale = {ps.x != 0 ? world_scale.x / ps.x : 0, ps.y != 0 ? world_scale.y / ps.y : 0,
-                           ps.z != 0 ? world_scale.z / ps.z : 0};
+            SetLocalScale({ps.x != 0 ? world_scale.x / ps.x : 0, ps.y != 0 ? world_scale.y / ps.y : 0,
+                           ps.z != 0 ? world_scale.z / ps.z : 0});
         } else {
-            mLocalScale = world_scale;
+            SetLocalScale(world_scale);
         }
     }
     const bool now_active = self.activeInHierarchy();

@@ -5,33 +5,46 @@
 #include "platform/kernel/Quaternion.h"
 #include "platform/kernel/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
 /// Position, rotation and scale of a game object relative to its parent. World values are derived
-/// from the parent chain on demand; only local values are stored.
+/// from the parent chain and cached until this transform or an ancestor changes.
 class Transform : public ComponentT<Transform> {
 public:
     Vector3 localPosition() const { return mLocalPosition; }
-    void SetLocalPosition(const Vector3& p) { mLocalPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        mLocalPosition = p;
+        MarkWorldChanged();
+    }
     Quaternion localRotation() const { return mLocalRotation; }
-    void SetLocalRotation(const Quaternion& q) { mLocalRotation = q.normalized(); }
+    void SetLocalRotation(const Quaternion& q) {
+        mLocalRotation = q.normalized();
+        MarkWorldChanged();
+    }
     Vector3 localScale() const { return mLocalScale; }
-    void SetLocalScale(const Vector3& s) { mLocalScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        mLocalScale = s;
+        MarkWorldChanged();
+    }
     /// Local Euler angles in degrees.
     Vector3 localEulerAngles() const { return mLocalRotation.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { mLocalRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        mLocalRotation = Quaternion::Euler(e);
+        MarkWorldChanged();
+    }
 
-    Vector3 position() const;
+    Vector3 position() const { return World().position; }
     void SetPosition(const Vector3& world);
-    Quaternion rotation() const;
+    Quaternion rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& world);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     /// Product of the scales up the chain (rotation ignored, as the phone engine's lossyScale).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return World().scale; }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -40,8 +53,8 @@ public:
     void Translate(const Vector3& world_delta) { SetPosition(position() + world_delta); }
     void Rotate(const Vector3& euler_deg) { SetLocalRotation(mLocalRotation * Quaternion::Euler(euler_deg)); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 localToWorldMatrix() const { return World().matrix; }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const { return localToWorldMatrix().MultiplyPoint(local); }
     Vector3 InverseTransformPoint(const Vector3& world) const {
         return worldToLocalMatrix().MultiplyPoint(world);
@@ -65,13 +78,36 @@ public:
     /// Slash path from the root ("MainUI/MainPanel/StartBut").
     std::string Path() const;
 
+    /// Changes whenever the world pose (position, rotation or scale) may have changed: a reader that keeps
+    /// the value it saw when it last read the pose knows an equal value means the same pose.
+    uint32_t poseVersion() const { return mPoseVersion; }
+
 private:
     friend class GameObject;
+    struct WorldPose {
+        Matrix4x4 matrix;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale = Vector3::one();
+    };
+    /// The cached world values, recomputed (with the parent's) when stale.
+    const WorldPose& World() const;
+    /// The local values or the parent changed: this subtree's world values are stale. A stale transform's
+    /// descendants are all stale too, so the walk stops at one.
+    void MarkWorldChanged();
+    /// A copied transform keeps nothing of its source's cache.
+    void ForgetWorld();
+
     Vector3 mLocalPosition;
     Quaternion mLocalRotation;
     Vector3 mLocalScale = Vector3::one();
     Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
+    mutable WorldPose mWorld;
+    mutable Matrix4x4 mWorldInverse;
+    mutable bool mWorldStale = true;
+    mutable bool mInverseStale = true;
+    uint32_t mPoseVersion = 0;
 };
 
 }  // namespace platform

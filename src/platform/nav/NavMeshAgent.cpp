@@ -183,7 +183,8 @@ void NavMeshAgent::FollowDestination() {
 }
 
 void NavMeshAgent::Steer(float dt) {
-    mBody = Ref<Rigidbody>(GetComponent<Rigidbody>());
+    // A body added or replaced after OnEnable is found here; a live one stays the first one.
+    if (!mBody) mBody = Ref<Rigidbody>(GetComponent<Rigidbody>());
     NavMeshState& state = NavMeshState::Get();
     Path& p = *mPath;
     mDesired = {};

@@ -40,6 +40,8 @@ const btVector3 kWorldMax(4096.0f, 16777216.0f, 4096.0f);
 constexpr int kMaxWorldObjects = 32768;
 constexpr int kProxyTag = 1;
 constexpr int kBodyTag = 2;
+// No pose read yet: the next sync reads the transform.
+constexpr uint32_t kUnknownPose = 0xffffffffu;
 
 enum class Motion { Static, Kinematic, Dynamic };
 
@@ -86,6 +88,7 @@ struct PhysicsProxy {
     Vector3 position;                                // collider object's world pose at the last sync
     Quaternion rotation;
     Vector3 scale = Vector3::one();
+    uint32_t poseVersion = kUnknownPose;  // the transform's poseVersion() when last synced
     int layer = 0;
     bool trigger = false;
     bool orphan = false;  // its body left; re-attached at the next flush
@@ -105,6 +108,7 @@ struct PhysicsBody {
     btTransform offset = btTransform::getIdentity();  // rigid body frame in the object's frame
     Vector3 position;                                 // object world pose at the last sync
     Quaternion rotation;
+    uint32_t poseVersion = kUnknownPose;  // the transform's poseVersion() when `position` was read
     int layer = 0;
     bool kinematic = false;
     bool inBullet = false;
@@ -127,6 +131,8 @@ struct FilterInfo {
     const PhysicsBody* body = nullptr;
     int layer = 0;
     bool trigger = false;
+    /// A body with no solid collider: its empty shape meets nothing.
+    bool hollow = false;
     Motion motion = Motion::Static;
 };
 
@@ -142,17 +148,22 @@ FilterInfo Describe(const btCollisionObject* co) {
         const auto* b = static_cast<const PhysicsBody*>(co->getUserPointer());
         f.body = b;
         f.layer = b->layer;
+        f.hollow = co->getCollisionShape() == &b->empty;
         f.motion = b->kinematic ? Motion::Kinematic : Motion::Dynamic;
     }
     return f;
 }
 
-// Pairs worth tracking at all: a body never meets its own colliders, the layer matrix can rule a pair
-// out, and two static colliders never meet. These only change when an object joins the world again.
+// Pairs worth tracking at all: a body never meets its own colliders, a body without solids meets
+// nothing, the layer matrix can rule a pair out, and two static colliders never meet. These only change
+// when an object joins the world again. Hollow bodies matter: the emptied bodies of a battle's teams and
+// corpses all rest near each other, and their pairs (every one with every other) cost more than the
+// whole crowd's contacts.
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const FilterInfo a = Describe(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const FilterInfo b = Describe(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a.hollow || b.hollow) return false;
         if (a.body && a.body == b.body) return false;
         if (LayersIgnore(a.layer, b.layer)) return false;
         return a.motion != Motion::Static || b.motion != Motion::Static;
@@ -354,6 +365,7 @@ struct PhysicsWorld::Impl {
         const Transform& t = p.collider->transform();
         p.position = t.position();
         p.rotation = t.rotation();
+        p.poseVersion = t.poseVersion();
         p.layer = p.collider->gameObject().layer();
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(p.shape.get());
@@ -437,9 +449,11 @@ struct PhysicsWorld::Impl {
             shape = compound.get();
         }
         const bool newShape = shape != body.getCollisionShape() || compound || b.compound;
+        // Becoming hollow or solid changes which pairs the filter lets in: such a body joins again.
+        const bool refilter = b.inBullet && (body.getCollisionShape() == &b.empty) != (shape == &b.empty);
         body.setCollisionShape(shape);
         // The pairs' collision algorithms were chosen for the old shape (and may point into it).
-        if (b.inBullet && newShape)
+        if (b.inBullet && newShape && !refilter)
             world().getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &bullet->dispatcher);
         b.compound = std::move(compound);
         const uint32_t c = rb.constraints();
@@ -458,6 +472,10 @@ struct PhysicsWorld::Impl {
         }
         body.setLinearFactor(linear);
         body.setAngularFactor(angular);
+        // A body that cannot turn keeps a zero spin, for which the gyroscopic term is zero: skip computing
+        // it.
+        const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+        body.setFlags(angular.isZero() ? body.getFlags() & ~gyro : body.getFlags() | gyro);
         body.updateInertiaTensor();
         body.setFriction(rb.friction());
         body.setDamping(0, 0);  // drag is ours: Bullet's damping rule is not the phone engine's
@@ -467,13 +485,16 @@ struct PhysicsWorld::Impl {
         const Transform& t = rb.transform();
         b.position = t.position();
         b.rotation = t.rotation();
+        b.poseVersion = t.poseVersion();
         const btTransform pose = Pose(b.position, b.rotation) * b.offset;
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         b.motion.target = pose;
         body.setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mVelocity));
         body.setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mAngularVelocity));
-        if (b.inBullet) {
+        if (refilter) {
+            Readd(body);
+        } else if (b.inBullet) {
             world().updateSingleAabb(&body);
         } else {
             b.layer = rb.gameObject().layer();
@@ -544,17 +565,25 @@ struct PhysicsWorld::Impl {
             if (!owned || owned->orphan) continue;
             PhysicsProxy& p = *owned;
             const Transform& t = p.collider->transform();
+            // Most colliders neither move, scale nor change layer between steps (bodies carry theirs).
+            const bool same_layer = !p.object || p.collider->gameObject().layer() == p.layer;
+            if (t.poseVersion() == p.poseVersion && same_layer) continue;
             if (!(t.lossyScale() == p.scale)) {
                 RefreshProxy(p);
+                p.poseVersion = kUnknownPose;
                 continue;
             }
-            if (!p.object) continue;
-            if (p.collider->gameObject().layer() != p.layer) {
+            if (!p.object) {
+                p.poseVersion = t.poseVersion();
+                continue;
+            }
+            if (!same_layer) {
                 p.layer = p.collider->gameObject().layer();
                 Readd(*p.object);
             }
             const Vector3 pos = t.position();
             const Quaternion rot = t.rotation();
+            p.poseVersion = t.poseVersion();
             if (pos == p.position && rot == p.rotation) continue;
             p.position = pos;
             p.rotation = rot;
@@ -571,11 +600,17 @@ struct PhysicsWorld::Impl {
                 Readd(*b.body);
             }
             const Transform& t = rb.transform();
-            const Vector3 pos = t.position();
-            const Quaternion rot = t.rotation();
-            const bool moved = !(pos == b.position && rot == b.rotation);
-            b.position = pos;
-            b.rotation = rot;
+            bool moved = false;
+            if (t.poseVersion() != b.poseVersion) {
+                const Vector3 pos = t.position();
+                const Quaternion rot = t.rotation();
+                moved = !(pos == b.position && rot == b.rotation);
+                b.position = pos;
+                b.rotation = rot;
+                b.poseVersion = t.poseVersion();
+            }
+            const Vector3 pos = b.position;
+            const Quaternion rot = b.rotation;
             if (b.kinematic)
                 PushKinematic(b, rb, pos, rot, moved, step);
             else
@@ -647,6 +682,7 @@ struct PhysicsWorld::Impl {
             // What the transform reads back, so that rounding is not taken for a move by the game.
             b.position = t.position();
             b.rotation = t.rotation();
+            b.poseVersion = t.poseVersion();
         }
     }
 

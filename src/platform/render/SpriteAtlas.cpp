@@ -16,7 +16,9 @@ constexpr const char* kFallbackKey =
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas() : mPixels(static_cast<size_t>(kSize) * kSize * 4, 0) {
+SpriteAtlas::SpriteAtlas() {
+    // Reserved whole, so growing never copies; only the rows written become resident.
+    mPixels.reserve(static_cast<size_t>(kSize) * kSize * 4);
     Store(kFallbackKey, SpriteArt::Fallback(), true);
 }
 
@@ -45,6 +47,8 @@ const SpriteRegion& SpriteAtlas::Store(const std::string& name, const SpriteImag
         return mRegions.at(kFallbackKey);
     }
     const std::vector<uint8_t> rgba = image.pixels.ToRgba8();
+    const size_t needed = static_cast<size_t>(y + h + kPad) * kSize * 4;
+    if (mPixels.size() < needed) mPixels.resize(needed, 0);
     for (int row = -kPad; row < h + kPad; ++row) {
         const int sy = std::clamp(row, 0, h - 1);
         for (int col = -kPad; col < w + kPad; ++col) {

@@ -23,7 +23,7 @@ struct SpriteRegion {
 
 /// One RGBA texture holding every sprite, made procedurally the first time a name is asked for. A name with
 /// no art gets the shared rounded-rectangle stand-in (never a failure). The renderer uploads the parts that
-/// changed.
+/// changed. The pixels in memory grow by whole rows as shelves fill (a game uses about half the texture).
 class SpriteAtlas {
 public:
     static constexpr int kSize = 2048;
@@ -37,7 +37,7 @@ public:
     /// How many sprites it holds.
     size_t size() const { return mRegions.size(); }
 
-    /// RGBA bytes, kSize x kSize, row 0 at the bottom.
+    /// RGBA bytes of the rows in use, kSize wide, row 0 at the bottom (the rows above hold nothing yet).
     const std::vector<uint8_t>& pixels() const { return mPixels; }
     /// The rows changed since the last call ([first, last), empty when nothing changed); clears the mark.
     bool TakeDirtyRows(int& first_row, int& last_row);

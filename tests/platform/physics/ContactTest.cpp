@@ -2,6 +2,8 @@
 
 #include "platform/kernel/Contact.h"
 
+#include <algorithm>
+
 using namespace platform;
 using Journal = std::vector<std::string>;
 
@@ -180,4 +182,27 @@ TEST_F(Contacts, BodyTurnedKinematicStopsTouchingStaticsUntilItTurnsDynamicAgain
     EXPECT_EQ(j, (Journal{"ball:CollisionEnter:ground"}));
     EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
     (void)other;
+}
+
+TEST_F(Contacts, BodyThatGetsItsFirstColliderLaterMeetsWhatItAlreadyOverlaps) {
+    // A body without solids meets nothing and its pairs are left out of the world; once a collider joins,
+    // what it already overlaps must be found again, whether a static box or another hollow body turned solid.
+    Journal j;
+    StaticBox("wall", {0, 0, 0}, {2, 2, 2})->AddComponent<ContactLog>(&j);
+    std::vector<GameObject*> bodies;
+    for (const char* name : {"a", "b"}) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition({0.8f, 0, 0});
+        go->AddComponent<Rigidbody>().SetUseGravity(false);
+        go->AddComponent<ContactLog>(&j);
+        bodies.push_back(go);
+    }
+    Steps(3);
+    EXPECT_TRUE(j.empty());
+    bodies[0]->AddComponent<SphereCollider>().SetRadius(0.5f);
+    bodies[1]->AddComponent<SphereCollider>().SetRadius(0.5f);
+    Steps(1);
+    std::sort(j.begin(), j.end());
+    EXPECT_EQ(j, (Journal{"a:CollisionEnter:b", "a:CollisionEnter:wall", "b:CollisionEnter:a",
+                          "b:CollisionEnter:wall", "wall:CollisionEnter:a", "wall:CollisionEnter:b"}));
 }

@@ -235,15 +235,15 @@ bool Renderer::Install(std::string& error) {
     s.atlas = std::make_unique<SpriteAtlas>();
     glGenTextures(1, &s.atlasTexture);
     glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
+    // Only the rows in use are uploaded (SyncAtlas); the rest is never sampled.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::kSize, SpriteAtlas::kSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, s.atlas->pixels().data());
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    int first = 0, last = 0;
-    s.atlas->TakeDirtyRows(first, last);
+    SyncAtlas();
     s.scene = std::make_unique<SceneDrawer>();
     s.ui = std::make_unique<UiDrawer>();
     if (!s.scene->Init(*s.atlas, s.atlasTexture, SyncAtlas, error) ||

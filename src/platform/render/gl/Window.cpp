@@ -8,6 +8,7 @@
 #include "platform/render/gl/Renderer.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,12 @@ struct State {
     // SDL_VIDEODRIVER as it was before an offscreen window set it.
     bool driverSet = false;
     std::optional<std::string> driverBefore;
+    // Offscreen: the fence after the last frame's commands (see Present).
+    GLsync lastFrame = nullptr;
 };
+
+// A frame that takes longer than this to draw is not waited for any further.
+constexpr GLuint64 kFrameWaitNanoseconds = 2'000'000'000;
 
 State& S() {
     static State state;
@@ -284,6 +290,7 @@ void Window::Close() {
     QUIBBET_DRIVER_SCOPE;
     Os::SetBackgroundAction(nullptr);
     Os::SetInBackground(false);
+    if (s.lastFrame) glDeleteSync(s.lastFrame);
     SDL_GL_DeleteContext(s.context);
     SDL_DestroyWindow(s.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -316,7 +323,19 @@ void Window::WaitForEvent(int milliseconds) {
 
 void Window::Present() {
     QUIBBET_DRIVER_SCOPE;
-    if (S().window) SDL_GL_SwapWindow(S().window);
+    State& s = S();
+    if (!s.window) return;
+    SDL_GL_SwapWindow(s.window);
+    if (!s.offscreen) return;
+    // An offscreen swap shows nothing, so it neither flushes nor waits, and Mesa's software renderer queues
+    // frame after frame (hundreds of MB in a battle). Like a swap chain, let one frame be drawn while the
+    // next is built, and no more.
+    if (s.lastFrame) {
+        glClientWaitSync(s.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+        glDeleteSync(s.lastFrame);
+    }
+    s.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 bool Window::SetVSync(int count) {
