@@ -123,6 +123,7 @@ void BM_AutoplayBattle(benchmark::State& state) {
 BENCHMARK(BM_AutoplayBattle)
     ->Arg(0)
     ->Arg(10)
+    ->Arg(40)
     ->Iterations(kRuns)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -11,7 +11,8 @@
 //   templates/Stage/<name>.json      the five stage sceneries
 //   animators/Boss_<BossClass>.json  one animator controller per boss class (which attack carries which hit)
 // Unit health and damage come from DIR/tables/robot.csv; the compositions and boss values are those of
-// DIR/tables/README.md. The output is committed; run it again after changing either.
+// DIR/tables/README.md. The output is committed; run it again after changing either. The numbers are tuned
+// with scripts/balance-report (docs/balance.md says how and why).
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
@@ -470,41 +471,43 @@ struct WaveSpec {
 };
 
 const std::vector<WaveSpec> kWaves = {
-    {"Wave01", "2x 101"},
-    {"Wave02", "101, 102, 2x 201"},
-    {"Wave03", "101, 2x 102, 2x 201, 202"},
-    {"Wave04", "101, 2x 102, 2x 202, 2x 302"},
-    {"Wave05", "2x 102, 103, 2x 202, 203, 3x 302"},
-    {"Wave06", "102, 2x 103, 2x 202, 203, 302, 303, 402, 403"},
-    {"Wave07", "3x 103, 3x 203, 302, 2x 303, 402, 2x 403"},
-    {"Wave08", "2x 103, 104, 2x 203, 204, 2x 303, 304, 3x 403, 2x 503"},
-    {"Wave09", "103, 2x 104, 203, 2x 204, 303, 2x 304, 2x 403, 404, 2x 503, 504"},
-    {"Wave10", "3x 104, 3x 204, 3x 304, 403, 2x 404, 503, 2x 504, 2x 604"},
-    {"Wave11", "2x 104, 105, 3x 204, 3x 304, 2x 404, 2x 504, 2x 604, 2x 704"},
-    {"Wave12", "2x 104, 105, 2x 204, 205, 2x 304, 305, 2x 404, 405, 2x 504, 2x 604, 2x 704"},
-    {"Wave13", "2x 104, 105, 2x 204, 205, 2x 304, 305, 2x 404, 405, 504, 505, 604, 605, 2x 704"},
-    {"Wave14", "104, 2x 105, 204, 2x 205, 304, 2x 305, 2x 404, 405, 2x 504, 505, 604, 605, 704, 705"},
-    {"Wave15", "104, 2x 105, 204, 2x 205, 304, 2x 305, 404, 2x 405, 504, 2x 505, 604, 605, 704, 705"},
-    {"Wave16", "3x 105, 3x 205, 304, 2x 305, 404, 2x 405, 504, 2x 505, 604, 2x 605, 2x 705"},
-    {"Wave17", "3x 105, 3x 205, 3x 305, 3x 405, 3x 505, 604, 2x 605, 2x 705"},
-    {"Wave18", "3x 105, 3x 205, 3x 305, 3x 405, 3x 505, 3x 605, 3x 705"},
-    {"Wave19", "2x 105, 107, 3x 205, 3x 305, 3x 405, 3x 505, 3x 605, 3x 705"},
-    {"Wave20", "3x 105, 107, 2x 205, 207, 3x 305, 3x 405, 3x 505, 3x 605, 3x 705"},
-    {"Wave21", "3x 105, 107, 2x 205, 207, 2x 305, 307, 3x 405, 3x 505, 3x 605, 3x 705"},
-    {"Wave22", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 3x 505, 3x 605, 3x 705"},
-    {"Wave23", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 3x 605, 3x 705"},
-    {"Wave24", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 2x 605, 607, 3x 705"},
-    {"Wave25", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 2x 605, 607, 2x 705, 707"},
-    {"Wave26",
+    {"Wave01", "3x 101"},
+    {"Wave02", "101, 2x 102, 2x 202, 2x 302"},
+    {"Wave03", "2x 103, 2x 104, 2x 203, 2x 204, 2x 303, 304, 3x 403, 2x 503"},
+    {"Wave04", "103, 2x 104, 203, 2x 204, 303, 2x 304, 2x 403, 404, 2x 503, 2x 504"},
+    {"Wave05", "3x 104, 3x 204, 303, 2x 304, 2x 403, 2x 404, 2x 503, 504"},
+    {"Wave06", "3x 104, 3x 204, 3x 304, 403, 2x 404, 503, 504, 2x 604"},
+    {"Wave07", "3x 104, 3x 204, 3x 304, 403, 3x 404, 503, 504, 2x 604"},
+    {"Wave08", "3x 104, 3x 204, 3x 304, 403, 3x 404, 2x 503, 2x 504, 2x 604"},
+    {"Wave09", "2x 104, 105, 3x 204, 3x 304, 2x 404, 2x 504, 2x 604, 2x 704"},
+    {"Wave10", "2x 104, 105, 3x 204, 3x 304, 2x 404, 3x 504, 2x 604, 2x 704"},
+    {"Wave11", "2x 104, 105, 2x 204, 205, 2x 304, 305, 2x 404, 405, 504, 505, 604, 605, 2x 704"},
+    {"Wave12", "104, 2x 105, 204, 2x 205, 304, 2x 305, 2x 404, 405, 2x 504, 505, 604, 605, 704, 705"},
+    {"Wave13", "104, 2x 105, 204, 2x 205, 304, 2x 305, 404, 2x 405, 504, 2x 505, 604, 605, 704, 705"},
+    {"Wave14", "3x 105, 3x 205, 304, 2x 305, 404, 2x 405, 504, 2x 505, 604, 2x 605, 2x 705"},
+    {"Wave15", "3x 105, 3x 205, 3x 305, 3x 405, 3x 505, 604, 2x 605, 2x 705"},
+    {"Wave16", "3x 105, 3x 205, 3x 305, 3x 405, 3x 505, 3x 605, 3x 705"},
+    {"Wave17", "2x 105, 107, 3x 205, 3x 305, 3x 405, 3x 505, 3x 605, 3x 705"},
+    {"Wave18", "3x 105, 107, 2x 205, 207, 3x 305, 3x 405, 3x 505, 3x 605, 3x 705"},
+    {"Wave19", "3x 105, 107, 2x 205, 207, 2x 305, 307, 3x 405, 3x 505, 3x 605, 3x 705"},
+    {"Wave20", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 3x 505, 3x 605, 3x 705"},
+    {"Wave21", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 3x 605, 3x 705"},
+    {"Wave22", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 2x 605, 607, 3x 705"},
+    {"Wave23", "3x 105, 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 2x 605, 607, 2x 705, 707"},
+    {"Wave24",
      "2x 105, 2x 107, 2x 205, 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 2x 605, 607, 2x 705, 707"},
-    {"Wave27",
+    {"Wave25",
      "2x 105, 2x 107, 205, 2x 207, 2x 305, 307, 2x 405, 407, 2x 505, 507, 2x 605, 607, 2x 705, 707"},
-    {"Wave28",
+    {"Wave26",
      "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 2x 405, 407, 2x 505, 507, 2x 605, 607, 2x 705, 707"},
-    {"Wave29",
+    {"Wave27",
      "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 405, 2x 407, 2x 505, 507, 2x 605, 607, 2x 705, 707"},
-    {"Wave30",
+    {"Wave28",
      "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 405, 2x 407, 505, 2x 507, 2x 605, 607, 2x 705, 707"},
+    {"Wave29",
+     "105, 2x 107, 205, 2x 207, 305, 2x 307, 405, 2x 407, 505, 2x 507, 2x 605, 607, 2x 705, 707, 107"},
+    {"Wave30",
+     "2x 107, 205, 2x 207, 305, 2x 307, 405, 2x 407, 505, 2x 507, 2x 605, 607, 2x 705, 707, 107, 107"},
 };
 
 struct BossSpec {
@@ -516,24 +519,26 @@ struct BossSpec {
 };
 
 const std::vector<BossSpec> kBosses = {
-    {"Boss01", "RobotGolem", 1000, 202, "101, 102"},
-    {"Boss02", "BossMetalon", 1800, 245, "101, 2x 102"},
-    {"Boss03", "BossToonLizard", 6000, 498, "2x 102, 103, 202"},
-    {"Boss04", "BossSpiderlingVenom", 11800, 773, "3x 103, 3x 203"},
-    {"Boss05", "RobotFireDemon", 19500, 991, "2x 103, 104, 2x 203, 204, 303"},
-    {"Boss06", "BossAlienSerpent", 34900, 1588, "3x 104, 3x 204, 2x 304"},
-    {"Boss07", "BossAlienHorror", 47200, 2267, "2x 104, 105, 2x 204, 205, 2x 304, 305"},
-    {"Boss08", "BossRobot", 51000, 2478, "2x 104, 105, 2x 204, 205, 2x 304, 305"},
-    {"Boss09", "RobotGolem", 67600, 3017, "104, 2x 105, 204, 2x 205, 304, 2x 305"},
-    {"Boss10", "BossMetalon", 83900, 3665, "3x 105, 3x 205, 3x 305, 405"},
-    {"Boss11", "BossToonLizard", 87500, 3878, "3x 105, 3x 205, 3x 305, 405"},
-    {"Boss12", "BossSpiderlingVenom", 116900, 4703, "3x 105, 107, 2x 205, 207, 3x 305, 405"},
-    {"Boss13", "RobotFireDemon", 158700, 5589, "3x 105, 107, 2x 205, 207, 2x 305, 307, 405"},
-    {"Boss14", "BossAlienSerpent", 175900, 6156, "3x 105, 107, 2x 205, 207, 2x 305, 307, 405"},
-    {"Boss15", "BossAlienHorror", 191900, 7308, "3x 105, 107, 2x 205, 207, 2x 305, 307, 405"},
-    {"Boss16", "BossRobot", 216400, 8283, "2x 105, 2x 107, 205, 2x 207, 2x 305, 307, 405"},
-    {"Boss17", "RobotGolem", 246200, 8637, "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 405"},
-    {"Boss18", "BossMetalon", 275400, 9736, "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 405"},
+    {"Boss01", "RobotGolem", 900, 177, "101, 102"},
+    {"Boss02", "BossMetalon", 10500, 871, "2x 103, 2x 104, 2x 203, 2x 204, 2x 303, 304, 3x 403, 2x 503"},
+    {"Boss03", "BossToonLizard", 12500, 1063, "2x 103, 2x 104, 2x 203, 2x 204, 2x 303, 304, 3x 403, 2x 503"},
+    {"Boss04", "BossSpiderlingVenom", 12200, 1610,
+     "3x 104, 3x 204, 303, 2x 304, 2x 403, 2x 404, 2x 503, 504"},
+    {"Boss05", "RobotFireDemon", 10900, 2382, "3x 104, 3x 204, 3x 304, 403, 3x 404, 503, 504, 2x 604"},
+    {"Boss06", "BossAlienSerpent", 26600, 5668,
+     "2x 104, 105, 3x 204, 3x 304, 2x 404, 2x 504, 2x 604, 2x 704"},
+    {"Boss07", "BossAlienHorror", 63800, 3098, "2x 104, 105, 2x 204, 205, 2x 304, 305"},
+    {"Boss08", "BossRobot", 84500, 3771, "104, 2x 105, 204, 2x 205, 304, 2x 305"},
+    {"Boss09", "RobotGolem", 104900, 4581, "3x 105, 3x 205, 3x 305, 405"},
+    {"Boss10", "BossMetalon", 109400, 4848, "3x 105, 3x 205, 3x 305, 405"},
+    {"Boss11", "BossToonLizard", 146100, 5879, "3x 105, 107, 2x 205, 207, 3x 305, 405"},
+    {"Boss12", "BossSpiderlingVenom", 198400, 6986, "3x 105, 107, 2x 205, 207, 2x 305, 307, 405"},
+    {"Boss13", "RobotFireDemon", 219900, 7695, "3x 105, 107, 2x 205, 207, 2x 305, 307, 405"},
+    {"Boss14", "BossAlienSerpent", 239900, 9135, "3x 105, 107, 2x 205, 207, 2x 305, 307, 405"},
+    {"Boss15", "BossAlienHorror", 270500, 10354, "2x 105, 2x 107, 205, 2x 207, 2x 305, 307, 405"},
+    {"Boss16", "BossRobot", 307800, 10796, "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 405"},
+    {"Boss17", "RobotGolem", 344200, 12170, "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 405"},
+    {"Boss18", "BossMetalon", 385600, 13630, "2x 105, 2x 107, 205, 2x 207, 305, 2x 307, 405"},
 };
 
 struct BonusSpec {
@@ -543,11 +548,11 @@ struct BonusSpec {
 };
 
 const std::vector<BonusSpec> kBonuses = {
-    {"Bonus01", 5400, "101"},
-    {"Bonus02", 58500, "2x 103, 104"},
-    {"Bonus03", 153000, "2x 104, 105, 204"},
-    {"Bonus04", 262500, "3x 105, 2x 205"},
-    {"Bonus05", 527800, "3x 105, 107, 205"},
+    {"Bonus01", 6800, "101"},
+    {"Bonus02", 73100, "2x 103, 104"},
+    {"Bonus03", 191200, "2x 104, 105, 204"},
+    {"Bonus04", 328100, "3x 105, 2x 205"},
+    {"Bonus05", 659800, "3x 105, 107, 205"},
 };
 
 /// The three formations of BattleBuilder::AddBoss, a scene control that loads them without replacing
@@ -560,9 +565,9 @@ struct StageBossSpec {
 };
 
 const std::vector<StageBossSpec> kStageBosses = {
-    {"stage_polygen_metalon", "BossMetalon", 1800, 245},
-    {"stage_fire_demon", "RobotFireDemon", 19500, 991},
-    {"stage_polygen_golem", "RobotGolem", 1000, 202},
+    {"stage_polygen_metalon", "BossMetalon", 2200, 245},
+    {"stage_fire_demon", "RobotFireDemon", 24400, 991},
+    {"stage_polygen_golem", "RobotGolem", 1200, 202},
 };
 
 constexpr float kSlotSpacing = 1.6f;
@@ -727,7 +732,7 @@ const std::vector<StageSpec> kStages = {
 
 // Ground and nav mesh: the walkable part spans the field and reaches into both "die" triggers.
 constexpr float kGroundMinX = -12, kGroundMaxX = 12, kGroundMinZ = -19, kGroundMaxZ = 21;
-constexpr float kNavMinX = -8, kNavMaxX = 8, kNavMinZ = -17, kNavMaxZ = 19;
+constexpr float kNavMinX = -11, kNavMaxX = 11, kNavMinZ = -17, kNavMaxZ = 19;
 constexpr float kBackDieMaxZ = -15, kFrontDieMinZ = 17, kDieDepth = 3;
 
 Json Stage(const StageSpec& s) {

@@ -142,6 +142,15 @@ void AutoPlayer::BeforeFrame() {
     if (finished()) return;
     ++mFrames;
     PinClock();
+    // Outside the fight (which has its own limit) every phase moves on within a bounded time, a pending
+    // press included.
+    if (mPhase != Phase::Battle && Unscaled() - mLastProgress > mSettings.stuckLimit) {
+        const char* where[] = {"booting", "the hub", "the battle", "the result screen", "the transition", ""};
+        Fail(fmt::format("stuck in {} for {:.0f} s before battle {} (shown: {}; buttons: {})",
+                         where[static_cast<int>(mPhase)], mSettings.stuckLimit, mBattles.size() + 1,
+                         ShownPanels(), PressableButtons()));
+        return;
+    }
     if (mPending) {
         std::optional<platform::CommandResult> done = mPending->poll();
         if (!done) return;
@@ -156,13 +165,6 @@ void AutoPlayer::BeforeFrame() {
         if (finished()) return;
     }
     if (!platform::CommandRegistry::IsReady()) return;
-    if (mPhase != Phase::Battle && Unscaled() - mLastProgress > mSettings.stuckLimit) {
-        const char* where[] = {"booting", "the hub", "the battle", "the result screen", "the transition", ""};
-        Fail(fmt::format("stuck in {} for {:.0f} s before battle {} (shown: {}; buttons: {})",
-                         where[static_cast<int>(mPhase)], mSettings.stuckLimit, mBattles.size() + 1,
-                         ShownPanels(), PressableButtons()));
-        return;
-    }
     // Between presses the bot looks every few frames (a player's reaction is slower than a frame; the looks
     // are not free); while it follows the arrow it looks every frame.
     const bool aiming = mPhase == Phase::Hub && mAimChosen;
@@ -526,6 +528,13 @@ void AutoPlayer::FinishBattle(const Json& state) {
     mCurrent.gold = Int(At(state, "money"));
     const Json& teams = At(At(state, "grid"), "teams");
     mCurrent.teams = teams.is_object() ? static_cast<int>(teams.size()) : 0;
+    mCurrent.buyPrice = -1;
+    if (const Json& items = At(state, "buyItems"); items.is_array())
+        for (const Json& item : items)
+            if (!Truthy(At(item, "soldOut")) && At(item, "price").is_number_integer()) {
+                const long long price = Int(At(item, "price"));
+                if (mCurrent.buyPrice < 0 || price < mCurrent.buyPrice) mCurrent.buyPrice = price;
+            }
     mCurrent.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                             mBattleWallStart)
                           .count();
@@ -542,9 +551,10 @@ void AutoPlayer::FinishBattle(const Json& state) {
 
 std::string AutoPlayer::Line(const AutoPlayBattle& b) {
     return fmt::format(
-        "battle={} level={} outcome={} rating={} score={} gold={} teams={} game_s={:.2f} wall_ms={}", b.index,
-        b.level, b.win ? "win" : "lose", b.rating.empty() ? "none" : b.rating, b.score, b.gold, b.teams,
-        b.gameSeconds, b.wallMs);
+        "battle={} level={} outcome={} rating={} score={} gold={} teams={} game_s={:.2f} wall_ms={} "
+        "buy_price={}",
+        b.index, b.level, b.win ? "win" : "lose", b.rating.empty() ? "none" : b.rating, b.score, b.gold,
+        b.teams, b.gameSeconds, b.wallMs, b.buyPrice);
 }
 
 std::string AutoPlayer::Summary() const {

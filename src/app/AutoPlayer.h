@@ -53,6 +53,8 @@ struct AutoPlayBattle {
     double gameSeconds = 0;
     /// Wall milliseconds from the start press to the next hub.
     long long wallMs = 0;
+    /// Cheapest purchase (team or slot) the next hub offers, in gold; -1 when everything is sold out.
+    long long buyPrice = -1;
 };
 
 /// Plays the game as a player would, through the console only: it reads `state`, `buttons` and `battle` and
@@ -85,7 +87,8 @@ public:
 
     /// The closing summary line.
     std::string Summary() const;
-    /// "battle=3 level=3 outcome=win rating=great score=120 gold=15340 teams=6 game_s=24.30 wall_ms=812".
+    /// "battle=3 level=3 outcome=win rating=great score=120 gold=15340 teams=6 game_s=24.30 wall_ms=812
+    /// buy_price=270".
     static std::string Line(const AutoPlayBattle& battle);
 
 private:

@@ -165,6 +165,12 @@ void RobotBase::Update() {
                 body->SetVelocity({0, body->velocity().y, 0});
         return;
     }
+    // Otherwise it would fall for ever, out of reach, and the battle would never end: it leaves as
+    // through the die triggers.
+    if (transform().position().y < kFallOutHeight) {
+        IAmDead();
+        return;
+    }
 
     if (animator) {
         mAnimatorState = animator->currentStateName();

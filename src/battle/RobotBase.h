@@ -107,6 +107,8 @@ public:
     static constexpr float kRunAwaySpeed = 15;  ///< the first leg of running away
     static constexpr float kRunningSpeed = 10;  ///< every frame after it
     static constexpr float kCorpsePush = 450.5f;
+    /// A living unit below this height has been pressed out of the field and has left the battle.
+    static constexpr float kFallOutHeight = -5;
 
     // Battle operations, in slot order.
     virtual void FindAttckTarget(const std::vector<platform::Ref<RobotTeam>>& enemy_team_list,

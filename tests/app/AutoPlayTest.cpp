@@ -147,8 +147,8 @@ TEST_F(AutoPlayTest, ASeededRunPrintsALinePerBattleAndRepeatsExactly) {
     ASSERT_EQ(first.status, 0) << Joined(first);
     const std::vector<std::string> lines = BattleLines(first);
     ASSERT_EQ(lines.size(), 5u) << Joined(first);
-    const std::vector<std::string> keys = {"battle", "level", "outcome", "rating", "score",
-                                           "gold",   "teams", "game_s",  "wall_ms"};
+    const std::vector<std::string> keys = {"battle", "level", "outcome", "rating",  "score",
+                                           "gold",   "teams", "game_s",  "wall_ms", "buy_price"};
     int wins = 0, previous_level = 0;
     bool previous_win = false;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -214,6 +214,21 @@ TEST_F(AutoPlayTest, ABattlePastItsGameTimeLimitEndsTheRunWithStatusOne) {
     EXPECT_NE(Joined(run).find("battle 1 at level 1 ran past its limit of 1 game seconds"), std::string::npos)
         << Joined(run);
     EXPECT_NE(SummaryLine(run).find("summary battles=0 "), std::string::npos) << Joined(run);
+}
+
+// The drawn game offscreen runs the same fixed frames as headless, so the bot plays the very same battles.
+TEST_F(AutoPlayTest, OffscreenTheBotPlaysTheSameGameAsHeadless) {
+    const GameRun drawn =
+        Play({"--offscreen", "--autoplay", "1", "--seed", "3", "--data-dir", Folder("drawn")});
+    ASSERT_EQ(drawn.status, 0) << Joined(drawn);
+    const GameRun headless =
+        Play({"--headless", "--autoplay", "1", "--seed", "3", "--data-dir", Folder("headless")});
+    ASSERT_EQ(headless.status, 0) << Joined(headless);
+    ASSERT_EQ(BattleLines(drawn).size(), 1u) << Joined(drawn);
+    ASSERT_EQ(BattleLines(headless).size(), 1u) << Joined(headless);
+    EXPECT_EQ(WithoutWallClock(BattleLines(drawn)[0]), WithoutWallClock(BattleLines(headless)[0]))
+        << BattleLines(drawn)[0] << "\n"
+        << BattleLines(headless)[0];
 }
 
 }  // namespace

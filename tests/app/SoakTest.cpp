@@ -16,7 +16,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -81,11 +80,12 @@ class SoakTest : public GameHarness {};
 TEST_F(SoakTest, TwoHundredBattlesLeaveNoTraceBehind) {
     constexpr int kBattles = 200;
     constexpr int kMemoryFrom = 50;
-    // ASan keeps freed blocks in quarantine and rarely gives memory back, so the resident size only settles;
-    // 64 MiB covers that noise and is far below what a leak of one battle's teams per battle adds over 150
-    // battles (each battle builds hundreds of units with bodies, agents and animators).
-    constexpr long long kMemoryMargin = 64ll << 20;
-    constexpr float kFrameStep = 1.0f / 12.0f;
+    // ASan keeps freed blocks in quarantine and rarely gives memory back, so the resident size creeps while
+    // it settles (about 40 MiB from battle 50 to 200 in a clean run). A battle's own content is about 5000
+    // objects (teams, units with bodies, agents, animators): leaking it once a battle would add well over a
+    // gigabyte by battle 200. 128 MiB is three times the noise and far below that.
+    constexpr long long kMemoryMargin = 128ll << 20;
+    constexpr float kFrameStep = 1.0f / 15.0f;
 
     platform::Log::ResetErrorCount();
     app::AutoPlaySettings settings;
@@ -99,6 +99,7 @@ TEST_F(SoakTest, TwoHundredBattlesLeaveNoTraceBehind) {
 
     const std::string key = platform::Settings::Get("save_cipher_key");
     std::optional<long long> baseline;
+    long long first_live = 0, last_live = 0, battle_objects = 0;
     long long memory_at_start = 0, memory_at_end = 0;
     int checked = 0;
     bot.mOnBattle = [&](const app::AutoPlayBattle& battle) {
@@ -117,6 +118,9 @@ TEST_F(SoakTest, TwoHundredBattlesLeaveNoTraceBehind) {
             << "the file holds the record the game plays with, after battle " << battle.index;
 
         const long long live = LiveObjectsOutsideTheBattle();
+        if (!baseline) first_live = live;
+        last_live = live;
+        battle_objects = static_cast<long long>(platform::Object::LiveCount()) - live;
         if (!baseline) baseline = live;
         EXPECT_LE(live, *baseline) << "objects left behind by battle " << battle.index;
         // A hub that lost an object for good (a panel destroyed once every kind is unlocked) is the new base.
@@ -126,13 +130,12 @@ TEST_F(SoakTest, TwoHundredBattlesLeaveNoTraceBehind) {
         if (battle.index == kBattles) memory_at_end = ResidentBytes();
     };
 
-    // Headless frames are 1/30 s of wall-clock-free game time; the soak runs frames of kFrameStep instead,
-    // with the physics still stepping at its fixed 0.02 s (at most 8 steps a frame, and the 1.6 battle speed
-    // makes 0.133 s, i.e. 6.7 steps): the same simulation with a third of the per-frame work.
-    const float frame_step =
-        std::getenv("QUIBBET_SOAK_STEP") ? std::stof(std::getenv("QUIBBET_SOAK_STEP")) : kFrameStep;
+    // Headless frames are 1/30 s of game time; the soak runs frames of 1/15 s instead, with the physics still
+    // stepping at its fixed 0.02 s (5.3 steps a frame at the battles' 1.6 speed, within the 8 a frame may
+    // run): the same simulation and the same presses with half the per-frame work (UI, animators, the bot's
+    // looks).
     const float normal_step = platform::Engine::HeadlessStep();
-    platform::Engine::SetHeadlessStep(frame_step);
+    platform::Engine::SetHeadlessStep(kFrameStep);
     const auto wall_start = std::chrono::steady_clock::now();
     while (!bot.finished()) {
         bot.BeforeFrame();
@@ -141,9 +144,15 @@ TEST_F(SoakTest, TwoHundredBattlesLeaveNoTraceBehind) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     platform::Engine::SetHeadlessStep(normal_step);
-    std::cout << lines.str() << bot.Summary() << "\nsoak: " << wall << " s of wall time\n";
+    std::cout << lines.str() << bot.Summary() << "\nsoak: " << wall
+              << " s of wall time; live objects outside the battle " << first_live << " after battle 1, "
+              << last_live << " at the end (the last battle's own: " << battle_objects << "); resident "
+              << (memory_at_start >> 20) << " MiB at battle " << kMemoryFrom << ", " << (memory_at_end >> 20)
+              << " MiB at battle " << kBattles << "\n";
 
-    EXPECT_FALSE(bot.failed()) << bot.failure() << "\nDBG " << Command("battle units").members;
+    // A stuck fight shows every unit where it stands.
+    EXPECT_FALSE(bot.failed()) << bot.failure() << "\n"
+                               << (bot.failed() ? Command("battle units").members : "");
     EXPECT_EQ(checked, kBattles);
     EXPECT_EQ(platform::Log::ErrorCount(), 0) << "the game logged errors";
     EXPECT_LE(memory_at_end, memory_at_start + kMemoryMargin)

@@ -87,7 +87,7 @@ TEST_F(BattleBuilderTest, BuildingPlacesTheStageAndReplacesEveryPlaceholderByACa
     EXPECT_TRUE(Near(formation->transform().localPosition(), platform::Vector3::zero()));
 
     const std::vector<RobotTeamEnemy*> teams = formation->GetComponentsInChildren<RobotTeamEnemy>();
-    ASSERT_EQ(teams.size(), 2u);
+    ASSERT_EQ(teams.size(), 3u);
     for (RobotTeamEnemy* team : teams) {
         ASSERT_EQ(team->mRobotResourceObjList.size(), 5u);
         for (const auto& ref : team->mRobotResourceObjList) {
@@ -110,10 +110,10 @@ TEST_F(BattleBuilderTest, BuildingPlacesTheStageAndReplacesEveryPlaceholderByACa
     // At their creation step the teams take their units and register; the nav mesh comes with the stage.
     EXPECT_EQ(mRoster->GetEnemyNumber(), 0);
     Frames(1);
-    EXPECT_EQ(mRoster->mEnemyTeamInBattleList.size(), 2u);
+    EXPECT_EQ(mRoster->mEnemyTeamInBattleList.size(), 3u);
     EXPECT_EQ(teams[0]->mRobotList.size(), 5u);
-    EXPECT_EQ(mRoster->GetEnemyNumber(), 10);
-    EXPECT_EQ(mTable->GetStageMoney(), 100);
+    EXPECT_EQ(mRoster->GetEnemyNumber(), 15);
+    EXPECT_EQ(mTable->GetStageMoney(), 150);
     EXPECT_TRUE(platform::NavMesh::IsBuilt());
     platform::NavMeshPath path;
     EXPECT_TRUE(platform::NavMesh::CalculatePath({0, 0, 8}, {0, 0, -16}, path));
@@ -211,7 +211,7 @@ TEST_F(BattleBuilderTest, AddBossLoadsTheThreeBossFormationsInRotationAndKeepsWh
     // No placeholders there: the boss stands in its formation and its team takes it at creation.
     Frames(1);
     EXPECT_EQ(loaded[2]->GetComponentsInChildren<RobotGolem>().size(), 1u);
-    EXPECT_EQ(mRoster->mEnemyTeamInBattleList.size(), 2u + 4u);
+    EXPECT_EQ(mRoster->mEnemyTeamInBattleList.size(), 3u + 4u);
 }
 
 TEST_F(BattleBuilderTest, ReleasingDestroysTheStageAndTheFormationAndDropsTheNavMesh) {

@@ -148,14 +148,14 @@ TEST_F(BattleContentTest, WavesFieldTheTunedTeamsAndEachIsStrongerThanTheLast) {
         }
         EXPECT_GT(s.hp, last.hp) << name << " is not stronger than the wave before";
         if (n == 1) {
-            EXPECT_EQ(s.units, 10);
-            EXPECT_DOUBLE_EQ(s.hp, 1000);
-            EXPECT_DOUBLE_EQ(s.damage, 200);
+            EXPECT_EQ(s.units, 15);
+            EXPECT_DOUBLE_EQ(s.hp, 1875);
+            EXPECT_DOUBLE_EQ(s.damage, 300);
         }
         if (n == 30) {
             EXPECT_EQ(s.units, 65);
-            EXPECT_DOUBLE_EQ(s.hp, 550839);
-            EXPECT_DOUBLE_EQ(s.damage, 105472);
+            EXPECT_DOUBLE_EQ(s.hp, 771450);
+            EXPECT_DOUBLE_EQ(s.damage, 115072);
         }
         last = s;
     }
@@ -167,8 +167,8 @@ TEST_F(BattleContentTest, BossAndBonusFormationsHoldTheirLeaderWithItsOwnValues)
         float hp;
         float damage;
     };
-    for (const LeaderCase& c : {LeaderCase{"Boss01", 1000, 202}, LeaderCase{"Boss18", 275400, 9736},
-                                LeaderCase{"Bonus01", 5400, -1}, LeaderCase{"Bonus05", 527800, -1}}) {
+    for (const LeaderCase& c : {LeaderCase{"Boss01", 900, 177}, LeaderCase{"Boss18", 385600, 13630},
+                                LeaderCase{"Bonus01", 6800, -1}, LeaderCase{"Bonus05", 659800, -1}}) {
         const GameObject* formation =
             platform::Resources::TryLoad(BattleBuilder::kEnemyPrefix + std::string(c.formation));
         ASSERT_NE(formation, nullptr) << c.formation;

@@ -125,7 +125,7 @@ TEST_F(BattleFlow, TheBattleCommandsRefuseWhatTheyCannotDo) {
     const nlohmann::json ready = Answer(Command("battle"))["battle"];
     EXPECT_TRUE(ready["exists"].get<bool>());
     EXPECT_FALSE(ready["start"].get<bool>() || ready["launching"].get<bool>());
-    EXPECT_EQ(ready["enemy"]["living"], 10);
+    EXPECT_EQ(ready["enemy"]["living"], 15);
 
     // A limit shorter than the battle answers with the battle still running.
     Click("MainUI/GetTeamPanel/Card1/TakeButton");

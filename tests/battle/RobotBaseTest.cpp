@@ -67,13 +67,13 @@ TEST_F(UnitTest, StartLoadsConfiguredStatsAndThePlayersTalents) {
         float hp, damage, cd;
     } const cases[] = {
         // office talents: hp +10 %, damage +20 %, cool-down -20 %
-        {officer, 210 * 1.1f, 40 * 1.2f, 0.8f},
+        {officer, 262 * 1.1f, 40 * 1.2f, 0.8f},
         // a chair thrower takes the archer talents only: hp +100 %, damage +50 %, cool-down -10 %
-        {thrower, 80 * 2.0f, 40 * 1.5f, 0.9f},
+        {thrower, 100 * 2.0f, 40 * 1.5f, 0.9f},
         // a bomber is an archer class and not a chair thrower: both sets
-        {bomber, 110 * 1.1f * 2.0f, 50 * 1.2f * 1.5f, 0.8f * 0.9f},
+        {bomber, 138 * 1.1f * 2.0f, 50 * 1.2f * 1.5f, 0.8f * 0.9f},
         // the enemy gets the table and no talent
-        {enemy, 210, 40, 1.0f},
+        {enemy, 262, 40, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit->gameObject().name());
@@ -94,7 +94,7 @@ TEST_F(UnitTest, TheBonusTargetKeepsItsTemplateStatsAndDogsGetNoReady) {
     dog->RobotBase::BattleStart();
     EXPECT_EQ(bonus->mHP, hp);
     EXPECT_FALSE(dog->mMeshAnimator->IsTriggerSet("ready"));
-    EXPECT_EQ(dog->mHP, 120);
+    EXPECT_EQ(dog->mHP, 150);
 }
 
 // --- Walking into battle --------------------------------------------------------------------------------
@@ -499,6 +499,20 @@ TEST_F(UnitTest, RunningUnitsSpeedUpThenGoThroughTheCrowdAndDieAtTheEdge) {
     EXPECT_TRUE(runner->mIsDead) << "the \"die\" trigger behind the enemy's edge kills it";
     EXPECT_GT(runner->transform().position().z, 15);
     EXPECT_GT(runner->transform().position().y, -0.5f) << "it ran on the ground";
+}
+
+TEST_F(UnitTest, AUnitPressedOutOfTheFieldLeavesTheBattleInsteadOfFallingForEver) {
+    RobotTeam* enemies = EnemyTeam("Officer_101", {{0, 0, 9}, {1, 0, 9}});
+    RobotBase* fallen = Unit(enemies, 0);
+    RobotBase* standing = Unit(enemies, 1);
+    for (RobotBase* u : {fallen, standing}) {
+        Loose(u);
+        u->IsBattle = true;
+    }
+    fallen->transform().SetPosition({0, RobotBase::kFallOutHeight - 1, 9});
+    Frames(2);
+    EXPECT_TRUE(fallen->mIsDead);
+    EXPECT_FALSE(standing->mIsDead);
 }
 
 // --- Contacts and attacks -------------------------------------------------------------------------------

@@ -59,7 +59,7 @@ TEST_F(BattleTest, EachCopyCollectsItsOwnUnitsAndParts) {
 
     // Changing one copy's unit leaves the others alone.
     c->mRobotList[0]->mHP = 1;
-    EXPECT_FLOAT_EQ(a->mRobotList[0]->mHP, 100);
+    EXPECT_FLOAT_EQ(a->mRobotList[0]->mHP, 125);
 }
 
 TEST_F(BattleTest, DestroyedUnitsLeaveTheirTeamsList) {

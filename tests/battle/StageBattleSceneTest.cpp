@@ -31,9 +31,9 @@ TEST_F(GameHarness, TheFirstBattleOfANewAccountStandsReadyInTheBattleScene) {
               platform::SceneManager::GetSceneByName(StageBattleScene::kName));
 
     ASSERT_NE(RobotTeamManager::mInstance, nullptr);
-    EXPECT_EQ(RobotTeamManager::mInstance->mEnemyTeamInBattleList.size(), 2u);
-    EXPECT_EQ(RobotTeamManager::mInstance->GetEnemyNumber(), 10);
-    EXPECT_EQ(table->GetStageMoney(), 100);
+    EXPECT_EQ(RobotTeamManager::mInstance->mEnemyTeamInBattleList.size(), 3u);
+    EXPECT_EQ(RobotTeamManager::mInstance->GetEnemyNumber(), 15);
+    EXPECT_EQ(table->GetStageMoney(), 150);
     EXPECT_TRUE(platform::NavMesh::IsBuilt());
     EXPECT_TRUE(camera->mAnimator->IsInState("ReadyToFight"));
     EXPECT_EQ(camera->mReadyFightingTargetGroup->mTargets.size(), 3u + 1u);

@@ -56,8 +56,8 @@ TEST(CheckData, EveryDefectIsReportedWithItsPlace) {
         std::string problem;
     };
     const Case cases[] = {
-        {"robot.csv", replace("105,Officer,5,1945,", "105,Officer,5,19x5,"),
-         "tables/robot.csv:5: column 4 (mHp): \"19x5\" is not a number"},
+        {"robot.csv", replace("105,Officer,5,2431,", "105,Officer,5,24x1,"),
+         "tables/robot.csv:5: column 4 (mHp): \"24x1\" is not a number"},
         {"level_03.csv", nullptr, "tables/level_03.csv: the table file is missing or cannot be read"},
         {"level_02.csv", replace("7,Desert,Boss04,1,", "7,Desert,Boss04,one,"),
          "tables/level_02.csv:7: column 4 (mColor): \"one\" is not an integer"},

@@ -21,7 +21,9 @@ namespace {
 constexpr int kMaxTransitionsPerStep = 16;
 // A looping state crossed by one huge frame replays at most this many passes of events.
 constexpr long kMaxPassesPerStep = 64;
-constexpr double kEps = 1e-9;
+// Within this of a point in normalized time counts as at it, for exit times and events alike: an exit
+// taken within it must not leave an event at the same point unfired.
+constexpr double kEps = 1e-6;
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
@@ -273,7 +275,7 @@ void Animator::Enter(int state, float blend) {
 }
 
 bool Animator::Consider(const AnimatorTransition& t) {
-    if (t.exitTime && mTime + 1e-6 < *t.exitTime) return false;
+    if (t.exitTime && mTime + kEps < *t.exitTime) return false;
     if (!ConditionsHold(t)) return false;
     const int target = t.to == AnimatorTransition::kExit ? mController->defaultState() : t.to;
     ConsumeTriggers(t);
@@ -299,7 +301,7 @@ double Animator::NextExitPoint() const {
     const auto& all = mController->transitions();
     auto consider = [&](int i) {
         const AnimatorTransition& t = all[static_cast<size_t>(i)];
-        if (!t.exitTime || *t.exitTime <= mTime + 1e-6 || !ConditionsHold(t)) return;
+        if (!t.exitTime || *t.exitTime <= mTime + kEps || !ConditionsHold(t)) return;
         const int target = t.to == AnimatorTransition::kExit ? mController->defaultState() : t.to;
         if (target == mState && !t.toSelf) return;
         best = std::min(best, static_cast<double>(*t.exitTime));

@@ -63,6 +63,25 @@ TEST_F(AnimTest, NonLoopingStateFiresItsStartOnEntryAndItsEndOnceWhenItEnds) {
     EXPECT_GT(r.animator->normalizedTime(), 1.0f);
 }
 
+TEST_F(AnimTest, AnExitTakenJustShortOfItsTimeStillFiresTheEndEventThere) {
+    // 0.0333333 s frames over a 0.2 s state end a hair below 1.0, close enough for the exit to count.
+    const char* c = R"({
+      "parameters": [ { "name": "hide", "type": "trigger" } ],
+      "states": [ { "name": "Idle", "loop": true },
+                  { "name": "Hiding", "length": 0.2, "events": [ { "time": 1.0, "handler": "end" } ] } ],
+      "transitions": [ { "from": "Idle", "to": "Hiding", "conditions": [ { "parameter": "hide" } ] },
+                       { "from": "Hiding", "to": "exit", "exitTime": 1.0 } ]
+    })";
+    Journal j;
+    Rig r = Build(Controller(c), j);
+    Frames(1);
+    r.animator->SetTrigger("hide");
+    Frames(12, 0.0333333f);
+    ASSERT_EQ(j.size(), 1u);
+    EXPECT_EQ(j[0].rfind("end@", 0), 0u);
+    EXPECT_EQ(r.animator->currentStateName(), "Idle");
+}
+
 TEST_F(AnimTest, HandlersOfDestroyedComponentsAreSkippedAndUnhandledEventsIgnored) {
     Journal j;
     GameObject* go = GameObject::Create("unit");
