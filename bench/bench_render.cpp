@@ -1,7 +1,8 @@
-// Frame time of the OpenGL renderer drawing a full battle offscreen with Mesa's software renderer:
-// 200 player units against 200 enemy units (all seven kinds, walking and attacking), the stage ground
-// and props, the grid's tiles, shadow blobs and a hub-sized overlay. Reports the median and the 95th
-// percentile of whole frames (update, draw, and the GPU finishing the frame).
+// Frame time of the OpenGL renderer drawing a full battle with Mesa's software renderer (in a window when a
+// display is set, e.g. under xvfb-run, otherwise offscreen): 200 player units against 200 enemy units (all
+// seven kinds, walking and attacking), the stage ground and props, the grid's tiles, shadow blobs and a
+// hub-sized overlay. Reports the median and the 95th percentile of whole frames (update, draw, and the GPU
+// finishing the frame).
 #include "platform/anim/Animator.h"
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/GameObject.h"
@@ -102,10 +103,12 @@ void BuildBattle(int per_side) {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // With a display (e.g. under xvfb-run) the frames go to a real window; without one, offscreen.
+    const bool windowed = getenv("DISPLAY") != nullptr;
+    if (!windowed) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Engine::Reset();
     WindowOptions options;
-    options.offscreen = true;
+    options.offscreen = !windowed;
     options.width = static_cast<int>(state.range(0));
     options.height = static_cast<int>(state.range(1));
     std::string error;
