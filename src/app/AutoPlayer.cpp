@@ -41,6 +41,7 @@ const char* const kResultPanels[] = {"MainUI/BattleWinPanel", "MainUI/BattleLose
                                      "MainUI/BattleWinBossPanel"};
 
 constexpr const char* kStartButton = "MainUI/MainPanel/StartBut";
+constexpr const char* kBackButton = "MainUI/GamingPanel/BackBut";
 constexpr const char* kBuyTeamButton = "MainUI/MainPanel/BuyTeam/BuyButton";
 constexpr const char* kBuyGridButton = "MainUI/MainPanel/BuyGrid/BuyButton";
 
@@ -436,6 +437,7 @@ void AutoPlayer::StepAim(int level) {
             return;
         }
         mCurrent.index = static_cast<int>(mBattles.size()) + 1;
+        mCurrent.abandoned = false;
         mBattleWallStart = std::chrono::steady_clock::now();
         mBattleStartTime = Unscaled();
         mBattlePoll = 0;
@@ -464,6 +466,15 @@ void AutoPlayer::StepBattle() {
         mVideoSeenAt.reset();
         mVideoPressed = false;
         EnterPhase(Phase::Result);
+        return;
+    }
+    if (seconds > mSettings.battleLimit && mSettings.abandonStalledFights) {
+        mCurrent.abandoned = true;
+        mCurrent.gameSeconds = seconds;
+        mCurrent.score = static_cast<int>(Int(At(battle, "score")));
+        ClickWhenSteady(kBackButton, [this](bool ok) {
+            if (ok) EnterPhase(Phase::Transition);
+        });
         return;
     }
     if (seconds > mSettings.battleLimit) {
@@ -553,8 +564,11 @@ std::string AutoPlayer::Line(const AutoPlayBattle& b) {
     return fmt::format(
         "battle={} level={} outcome={} rating={} score={} gold={} teams={} game_s={:.2f} wall_ms={} "
         "buy_price={}",
-        b.index, b.level, b.win ? "win" : "lose", b.rating.empty() ? "none" : b.rating, b.score, b.gold,
-        b.teams, b.gameSeconds, b.wallMs, b.buyPrice);
+        b.index, b.level,
+        b.abandoned ? "abandoned"
+        : b.win     ? "win"
+                    : "lose",
+        b.rating.empty() ? "none" : b.rating, b.score, b.gold, b.teams, b.gameSeconds, b.wallMs, b.buyPrice);
 }
 
 std::string AutoPlayer::Summary() const {

@@ -33,6 +33,9 @@ struct AutoPlaySettings {
     /// Unscaled game seconds the hub, a result screen or a transition may go without the bot making
     /// progress before the run is declared stuck.
     double stuckLimit = 120;
+    /// Leave a fight that passes `battleLimit` with the HUD's back button, as a player would, and go on,
+    /// instead of ending the run (the soak, which checks what the transitions leave behind, sets it).
+    bool abandonStalledFights = false;
 
     /// The defaults with `autoplay.videos` and `autoplay.battle_limit` read from the settings; false (with
     /// `error` set) when a setting is not a valid value.
@@ -44,6 +47,8 @@ struct AutoPlayBattle {
     int index = 0;
     int level = 0;
     bool win = false;
+    /// Left with the back button after passing the fight's limit (see `abandonStalledFights`).
+    bool abandoned = false;
     std::string rating;
     int score = 0;
     /// Gold once the result screen has paid and the next hub is built.
@@ -77,6 +82,8 @@ public:
     void BeforeFrame();
     /// Every battle played (or the run failed).
     bool finished() const { return mPhase == Phase::Done; }
+    /// The battles played so far, in order.
+    const std::vector<AutoPlayBattle>& battles() const { return mBattles; }
     /// A battle ran past its limit or the bot found itself stuck; `failure()` says which.
     bool failed() const { return !mFailure.empty(); }
     const std::string& failure() const { return mFailure; }

@@ -93,6 +93,9 @@ TEST_F(SoakTest, TwoHundredBattlesLeaveNoTraceBehind) {
     settings.skill = 0.6;
     settings.seed = 7;
     settings.pinClock = true;
+    // A rare fight where the last units cannot reach each other is left as a player would leave it; the soak
+    // is about what 200 transitions leave behind.
+    settings.abandonStalledFights = true;
     std::ostringstream lines;
     app::AutoPlayer bot(settings, lines);  // pins the calendar clock before the boot reads it
     Boot();
@@ -154,6 +157,10 @@ TEST_F(SoakTest, TwoHundredBattlesLeaveNoTraceBehind) {
     EXPECT_FALSE(bot.failed()) << bot.failure() << "\n"
                                << (bot.failed() ? Command("battle units").members : "");
     EXPECT_EQ(checked, kBattles);
+    int abandoned = 0;
+    for (const app::AutoPlayBattle& b : bot.battles())
+        abandoned += b.abandoned ? 1 : 0;
+    EXPECT_LE(abandoned, kBattles / 20) << "fights that stalled and were left with the back button";
     EXPECT_EQ(platform::Log::ErrorCount(), 0) << "the game logged errors";
     EXPECT_LE(memory_at_end, memory_at_start + kMemoryMargin)
         << "resident memory at battle " << kMemoryFrom << ": " << (memory_at_start >> 20)
