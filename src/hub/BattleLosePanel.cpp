@@ -30,14 +30,11 @@ BattleLosePanel& BattleLosePanel::Build(platform::Transform& canvas) {
 
 void BattleLosePanel::Awake() {
     BattleResultPanel::Awake();
-    if (platform::Transform* title = transform().Find("Title"))
-        GameOverText = title->gameObject().GetComponent<platform::Text>();
-    if (platform::Transform* roller = transform().Find("Window/Roller")) {
-        mScalerRoller = roller->gameObject().GetComponent<ScalerRoller>();
-        if (ScalerRoller* scaler = mScalerRoller.get()) {
-            scaler->mBattleLosePanel = this;
-            scaler->mBattleWinPanel.Reset();
-        }
+    GameOverText = FindTitle();
+    mScalerRoller = FindRoller();
+    if (ScalerRoller* scaler = mScalerRoller.get()) {
+        scaler->mBattleLosePanel = this;
+        scaler->mBattleWinPanel.Reset();
     }
 }
 

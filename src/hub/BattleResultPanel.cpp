@@ -197,6 +197,16 @@ void BattleResultPanel::FlyCoins() {
         if (platform::Animator* coins = hub->GetGoldAnimation.get()) coins->SetTrigger("1");
 }
 
+platform::Text* BattleResultPanel::FindTitle() const {
+    const platform::Transform* title = transform().Find("Title");
+    return title ? title->gameObject().GetComponent<platform::Text>() : nullptr;
+}
+
+ScalerRoller* BattleResultPanel::FindRoller() const {
+    const platform::Transform* roller = transform().Find("Window/Roller");
+    return roller ? roller->gameObject().GetComponent<ScalerRoller>() : nullptr;
+}
+
 void BattleResultPanel::CloseScreen() {
     mClosing = true;
     ShowButtons(false, false);

@@ -19,6 +19,8 @@ class Transform;
 
 namespace Vantor {
 
+class ScalerRoller;
+
 /// What the three battle result screens share: the Next button, the rewarded-video button with its play
 /// icon, coin icon, label and waiting circle (tinted `mVideoFalseColor` and not clickable while no video is
 /// ready, checked every frame), the show animation whose end starts the screen's roller, and the hand-over
@@ -99,6 +101,10 @@ protected:
     static platform::GameObject& BuildScreen(platform::Transform& canvas, const std::string& name,
                                              const std::string& title, platform::Color title_color,
                                              const std::string& video_label);
+    /// The headline ("Title") and the multiplier roller ("Window/Roller") of a win or lose screen; null when
+    /// missing.
+    platform::Text* FindTitle() const;
+    ScalerRoller* FindRoller() const;
     /// Hides the screen through its "Hide" animation (the animator enabled first) and its buttons.
     void CloseScreen();
     /// Calls PlayNext after `delay` seconds (at once for 0), on the hub's clock so that hiding the screen

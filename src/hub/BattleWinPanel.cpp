@@ -31,14 +31,11 @@ BattleWinPanel& BattleWinPanel::Build(platform::Transform& canvas) {
 
 void BattleWinPanel::Awake() {
     BattleResultPanel::Awake();
-    if (platform::Transform* title = transform().Find("Title"))
-        GameOverText = title->gameObject().GetComponent<platform::Text>();
-    if (platform::Transform* roller = transform().Find("Window/Roller")) {
-        mScalerRoller = roller->gameObject().GetComponent<ScalerRoller>();
-        if (ScalerRoller* scaler = mScalerRoller.get()) {
-            scaler->mBattleWinPanel = this;
-            scaler->mBattleLosePanel.Reset();
-        }
+    GameOverText = FindTitle();
+    mScalerRoller = FindRoller();
+    if (ScalerRoller* scaler = mScalerRoller.get()) {
+        scaler->mBattleWinPanel = this;
+        scaler->mBattleLosePanel.Reset();
     }
 }
 
