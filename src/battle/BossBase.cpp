@@ -70,6 +70,10 @@ void BossBase::Update() {
     if (mIsDead) return;
     if (mIsMoveBySelf) {
         const platform::Vector3 at = transform().position();
+        // The team's re-targeting and the contacts re-aim the boss without its steering: it follows
+        // whoever it is after, or it would push on towards the corpse of its last target.
+        if (const RobotBase* attack = mAttackTarget.get(); attack && attack->IsLiving())
+            if (mTarget.get() != &attack->transform()) mTarget = &attack->transform();
         if (const platform::Transform* steer = mTarget.get())
             if (platform::Rigidbody* body = mRigidbody.get())
                 body->AddForce((steer->position() - at).normalized() * mCurrentForceFator);
@@ -129,6 +133,10 @@ bool BossBase::TargetLives() const {
     return target && target->IsLiving();
 }
 
+bool BossBase::EnemyInReach() const {
+    return TargetWithin(kReach) || FirstLivingContact() != nullptr;
+}
+
 bool BossBase::TargetWithin(float distance) const {
     const RobotBase* target = mAttackTarget.get();
     return target && target->IsLiving() && DistanceTo(*target) <= distance;
@@ -143,7 +151,14 @@ void BossBase::Swing(const char* trigger) {
     mCurrentCD = mAttackCD;
 }
 
+bool BossBase::WaitUntilInReach() {
+    if (EnemyInReach()) return false;
+    mCurrentCD = kRecheckSeconds;
+    return true;
+}
+
 void BossBase::SwingOneOfThree() {
+    if (WaitUntilInReach()) return;
     const int draw = platform::Random::Range(1, 300);
     Swing(draw <= 100 ? "Attack" : draw <= 200 ? "Attack_Left" : "Attack_Right");
 }

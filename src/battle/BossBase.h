@@ -43,6 +43,10 @@ public:
     static constexpr float kCameraRadiusOffset = 4;
     /// Seconds from the end of the death animation to the boss's disappearance.
     static constexpr float kHideDelay = 0.15f;
+    /// A target farther than this is not swung at (the boss robot: this far or farther).
+    static constexpr float kReach = 5;
+    /// Seconds until a boss whose target is out of reach looks again.
+    static constexpr float kRecheckSeconds = 0.3f;
 
     void BattleStart() override;
     void TakeDamage(float damage) override;
@@ -77,12 +81,18 @@ protected:
     bool TargetWithin(float distance) const;
     /// The attack target exists and lives.
     bool TargetLives() const;
+    /// A swing would meet someone: the attack target lives within `kReach`, or a living enemy touches the
+    /// boss.
+    bool EnemyInReach() const;
     /// Starts a swing: fires `trigger`, holds the body in place until BossAttackFinish, restarts the
     /// cooldown.
     void Swing(const char* trigger);
     /// The attack choice of the bosses with three swings: a draw from 1 to 299 picks "Attack" (up to 100),
-    /// "Attack_Left" (up to 200) or "Attack_Right".
+    /// "Attack_Left" (up to 200) or "Attack_Right". With nobody in reach it walks on and looks again soon.
     void SwingOneOfThree();
+    /// With nobody in reach the boss walks on and looks again after `kRecheckSeconds` (true). A swing holds
+    /// the boss in place, so swinging at the air every cooldown would keep it from ever reaching anyone.
+    bool WaitUntilInReach();
     /// The medium pulse that ends most blows.
     void VibrateMedium() const;
     /// Shows and restarts a particle part of the boss.

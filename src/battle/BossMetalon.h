@@ -11,10 +11,7 @@ public:
     void BossAttack1Hit() override;
     void BossAttack2Hit() override;
 
-    /// Reach of a swing, the re-check interval while the target is out of reach, the push of both blows
-    /// and the delay of the single blow's damage.
-    static constexpr float kReach = 5;
-    static constexpr float kRecheckSeconds = 0.3f;
+    /// The push of both blows and the delay of the single blow's damage.
     static constexpr float kPush = 500;
     static constexpr float kSingleBlowDelay = 0.1f;
 

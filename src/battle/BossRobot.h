@@ -20,9 +20,6 @@ public:
     void BattleStartGame();
     void DropLinks() override;
 
-    /// A target this far or farther is not swung at.
-    static constexpr float kReach = 5;
-
 protected:
     void CollectParts() override;
 

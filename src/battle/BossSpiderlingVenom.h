@@ -13,8 +13,6 @@ public:
     void BossAttack1Hit() override;
     void DropLinks() override;
 
-    static constexpr float kReach = 5;
-    static constexpr float kRecheckSeconds = 0.3f;
     static constexpr float kBiteRadius = 2;
     static constexpr int kBitesPerAttack = 4;
     static constexpr float kBiteInterval = 0.1f;

@@ -15,9 +15,6 @@ public:
     void BossAttack2Hit() override;
     void DropLinks() override;
 
-    static constexpr float kReach = 5;
-    static constexpr float kRecheckSeconds = 0.3f;
-
     /// Attacks swung so far (every fourth is the slam).
     int attackCount() const { return mAttackCount; }
 

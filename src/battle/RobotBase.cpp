@@ -396,9 +396,10 @@ void RobotBase::IAmDead() {
         return;
     }
     if (UnitLook* look = mRenderer.get()) look->SetAllMaterials(DeadMat);
-    if (IdLevel() == 6) return;
 
-    const bool pushed = PlayDeathAnimation();
+    // Level-six units fall without a death pose, but their corpse must not stay solid either: a solid
+    // corpse wedged between two fighters keeps them apart for good and the fight never ends.
+    const bool pushed = IdLevel() != 6 && PlayDeathAnimation();
     if (platform::Collider* collider = mCollider.get()) collider->SetEnabled(false);
     if (platform::NavMeshAgent* agent = mNavMesh.get()) agent->SetEnabled(false);
     // Without its collider a corpse would sink through the ground; one that was not flung stays where it

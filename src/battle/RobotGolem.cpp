@@ -3,7 +3,7 @@
 namespace Vantor {
 
 void RobotGolem::AttackEnemy() {
-    Swing("Attack");
+    if (!WaitUntilInReach()) Swing("Attack");
 }
 
 void RobotGolem::BossAttack1Hit() {

@@ -229,6 +229,24 @@ TEST_F(BossTest, AfterEveryAttackTheBossTurnsToAnotherRandomLivingEnemy) {
     EXPECT_EQ(boss->mAttackTarget.get(), units[2]);
 }
 
+TEST_F(BossTest, ABossReAimedByItsTeamSteersAtTheNewTargetNotAtTheOldOnesCorpse) {
+    BossBase* boss = Boss("RobotGolem_Boss01", {0, 0, 6});
+    RobotBase* old = Soldier({0, 0, 9}, GameLayers::Player);
+    RobotBase* next = Soldier({0, 0, -4}, GameLayers::Player);
+    Loose(boss);
+    boss->mAttackTarget = old;
+    boss->mTarget = &old->transform();
+    old->IAmDead();
+    // The team's re-targeting runs before the boss's own step and picks the one left.
+    boss->mRobotTeam->mEnemyTeamList = mRoster->mTeamInBattleList;
+    boss->mRobotTeam->ChangeTarget();
+    ASSERT_EQ(boss->mAttackTarget.get(), next);
+
+    Seconds(2);
+    EXPECT_EQ(boss->mTarget.get(), &next->transform());
+    EXPECT_LT(boss->transform().position().z, 5.5f) << "it walks towards the living one";
+}
+
 TEST_F(BossTest, BossDeathGoldByIdLevelAndKind) {
     struct Case {
         int level;
@@ -394,6 +412,7 @@ TEST_F(BossTest, BossRobotOnlyWaitsForATargetFiveOrFartherAway) {
 
 TEST_F(BossTest, ThreeSwingChoiceDrawsEverySwing) {
     BossBase* boss = Boss("RobotFireDemon_Boss05", {0, 0, 0});
+    boss->mAttackTarget = Soldier({0, 0, 3}, GameLayers::Player);
     std::set<std::string> fired;
     for (int i = 0; i < 60; ++i) {
         boss->AttackEnemy();
@@ -404,6 +423,63 @@ TEST_F(BossTest, ThreeSwingChoiceDrawsEverySwing) {
             }
     }
     EXPECT_EQ(fired.size(), 3u);
+}
+
+// The bosses that swing at every cooldown would otherwise swing at the air, held in place by every swing, and
+// never reach an enemy that does not come to them.
+struct ReachCase {
+    const char* boss;
+    const char* trigger;  // one of the boss's swings ("" for any of the three)
+};
+
+const ReachCase kSwingsInReach[] = {
+    {"BossAlienHorror_Boss07", ""},
+    {"BossAlienSerpent_Boss06", ""},
+    {"RobotFireDemon_Boss05", ""},
+    {"RobotGolem_Boss01", "Attack"},
+};
+
+TEST_F(BossTest, BossesThatSwingEveryCooldownWaitUntilSomeoneIsInReach) {
+    for (const ReachCase& c : kSwingsInReach) {
+        SCOPED_TRACE(c.boss);
+        BossBase* boss = Boss(c.boss, {0, 0, 0});
+        RobotBase* target = Soldier({0, 0, 8}, GameLayers::Player);
+        platform::Animator& animator = *boss->mAnimator;
+        auto swung = [&] {
+            bool any = false;
+            for (const char* t : {"Attack", "Attack_Left", "Attack_Right"}) {
+                if (animator.IsTriggerSet(t) && (!*c.trigger || std::string(t) == c.trigger)) any = true;
+                animator.ResetTrigger(t);
+            }
+            return any;
+        };
+
+        boss->mAttackTarget = target;
+        boss->AttackEnemy();
+        EXPECT_FALSE(swung()) << "target 8 away";
+        EXPECT_FALSE(boss->mRigidbody->isKinematic()) << "it walks on";
+        EXPECT_FLOAT_EQ(boss->mCurrentCD, BossBase::kRecheckSeconds);
+
+        // Someone touching it counts, whoever it is after.
+        RobotBase* toucher = Soldier({2, 0, 0}, GameLayers::Player);
+        boss->mEnemyInCollider = {toucher};
+        boss->AttackEnemy();
+        EXPECT_TRUE(swung()) << "an enemy in contact";
+        EXPECT_FLOAT_EQ(boss->mCurrentCD, boss->mAttackCD);
+        boss->BossAttackFinish();
+        toucher->IAmDead();
+        boss->mAttackTarget = target;
+        boss->AttackEnemy();
+        EXPECT_FALSE(swung()) << "a dead contact is nobody";
+
+        target->transform().SetPosition({0, 0, 4.5f});
+        boss->AttackEnemy();
+        EXPECT_TRUE(swung()) << "target within 5";
+        EXPECT_TRUE(boss->mRigidbody->isKinematic());
+        for (RobotBase* unit : {static_cast<RobotBase*>(boss), target, toucher})
+            platform::Object::Destroy(&unit->mRobotTeam->gameObject());
+        Frames(1);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -422,10 +498,10 @@ TEST_F(BossTest, ABossSteersAtItsTargetAndItsSwingsLandThroughTheAnimation) {
     const Vector3 forward = boss->transform().rotation() * Vector3{0, 0, 1};
     EXPECT_LT(forward.z, -0.9f);
 
-    // In contact range: the cooldown runs and the real attack animation's event strikes.
+    // Its cycle runs: it walks into reach and the real attack animation's event strikes.
     boss->mIsAttacking = true;
     boss->mCurrentCD = 0.05f;
-    for (int i = 0; i < 90 && unit->mCurrentHp >= 1000; ++i)
+    for (int i = 0; i < 30 * 20 && unit->mCurrentHp >= 1000; ++i)
         Frames(1);
     EXPECT_FLOAT_EQ(unit->mCurrentHp, 990);
     // The swing ends and frees the body.
@@ -433,6 +509,20 @@ TEST_F(BossTest, ABossSteersAtItsTargetAndItsSwingsLandThroughTheAnimation) {
         Frames(1);
     Frames(1);
     EXPECT_FALSE(boss->mRigidbody->isKinematic());
+}
+
+TEST_F(BossTest, ABossThatHasFoughtWalksUpToAnEnemyThatKeepsItsDistanceAndStrikesIt) {
+    // As after its first fight: the cycle runs, and the one enemy left stands 9 away (a thrower would).
+    BossBase* boss = Boss("BossAlienSerpent_Boss06", {0, 0, 8});
+    RobotBase* unit = Soldier({0, 0, -1}, GameLayers::Player);
+    Loose(boss);
+    boss->BossFindATarget(false);
+    ASSERT_EQ(boss->mAttackTarget.get(), unit);
+    boss->mIsAttacking = true;
+    boss->mCurrentCD = 0.05f;
+    for (int i = 0; i < 30 * 20 && unit->mCurrentHp >= 1000; ++i)
+        Frames(1);
+    EXPECT_LT(unit->mCurrentHp, 1000) << "the boss stands " << boss->DistanceTo(*unit) << " away";
 }
 
 }  // namespace

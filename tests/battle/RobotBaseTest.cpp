@@ -593,3 +593,41 @@ TEST_F(UnitTest, TwoTeamsWalkTogetherFightAndOneSideIsWipedOut) {
     EXPECT_EQ(mTable->mScore, 30);
     EXPECT_GT(platform::Time::time(), 3) << "they had to walk first";
 }
+
+// Two giants that walk at each other meet and fight it out, whatever fell on the line between them before: a
+// corpse must never hold the living apart (a level-six one once stayed solid and the fight never ended).
+struct MeetingCase {
+    const char* between;  // "EnemyUnit/<name>" of a unit killed midway once the fight has begun, "" for none
+};
+
+void PrintTo(const MeetingCase& c, std::ostream* os) {
+    *os << (*c.between ? c.between : "nothing") << " between";
+}
+
+class GiantsMeetTest : public UnitTest, public ::testing::WithParamInterface<MeetingCase> {};
+
+TEST_P(GiantsMeetTest, TwoGiantsWalkingAtEachOtherMeetAndFightUntilOneFalls) {
+    RobotBase* player = Unit(PlayerTeam(305, {0, 0, -3}));
+    RobotBase* enemy = Unit(EnemyTeam("Giant_304", {{0, 0, 3}}));
+    ASSERT_TRUE(player && enemy);
+    RobotBase* corpse = *GetParam().between ? Unit(EnemyTeam(GetParam().between, {{0, 0, 0}})) : nullptr;
+    StartBattle();
+    if (corpse) corpse->IAmDead();  // after the start, which would wake it again
+    ASSERT_EQ(player->mAttackTarget.get(), enemy);
+    ASSERT_EQ(enemy->mAttackTarget.get(), player);
+
+    for (int i = 0; i < 30 * 60 && player->IsLiving() && enemy->IsLiving(); ++i)
+        Frames(1);
+    EXPECT_TRUE(player->mIsAttacking && enemy->mIsAttacking) << "they touched";
+    EXPECT_FALSE(enemy->IsLiving()) << "the stronger giant wins; they stand " << player->DistanceTo(*enemy)
+                                    << " m apart";
+    EXPECT_TRUE(player->IsLiving());
+}
+
+INSTANTIATE_TEST_SUITE_P(Between, GiantsMeetTest,
+                         ::testing::Values(MeetingCase{""}, MeetingCase{"Officer_101"},
+                                           MeetingCase{"Officer_106"}),
+                         [](const ::testing::TestParamInfo<MeetingCase>& info) {
+                             return *info.param.between ? std::string(info.param.between)
+                                                        : std::string("Nothing");
+                         });
