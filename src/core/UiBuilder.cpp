@@ -48,6 +48,14 @@ platform::Image& UiBuilder::Image(platform::Transform& parent, const std::string
     return image;
 }
 
+platform::Image& UiBuilder::Decor(platform::Transform& parent, const std::string& name,
+                                  const std::string& sprite, Vector2 anchor, Vector2 position, Vector2 size,
+                                  platform::Color color) {
+    platform::Image& image = Image(parent, name, sprite, anchor, position, size, color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
 platform::Image& UiBuilder::FullImage(platform::Transform& parent, const std::string& name,
                                       const std::string& sprite, platform::Color color) {
     auto& image = Stretch(parent, name).AddComponent<platform::Image>();

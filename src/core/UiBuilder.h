@@ -33,6 +33,11 @@ public:
                                   const std::string& sprite, platform::Vector2 anchor,
                                   platform::Vector2 position, platform::Vector2 size,
                                   platform::Color color = platform::Color::white());
+    /// An image that only decorates: presses go through it to whatever lies below.
+    static platform::Image& Decor(platform::Transform& parent, const std::string& name,
+                                  const std::string& sprite, platform::Vector2 anchor,
+                                  platform::Vector2 position, platform::Vector2 size,
+                                  platform::Color color = platform::Color::white());
     /// A full-screen image (backgrounds, black covers).
     static platform::Image& FullImage(platform::Transform& parent, const std::string& name,
                                       const std::string& sprite, platform::Color color);

@@ -2,6 +2,7 @@
 
 #include "battle/RobotTeam.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "grid/RobotGridManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
@@ -15,11 +16,6 @@ using platform::Color;
 using platform::Vector2;
 
 namespace {
-
-platform::GameObject* Child(const platform::GameObject& root, const std::string& path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
 
 std::string CardName(int index) {
     return "Card" + std::to_string(index);
@@ -64,16 +60,16 @@ void Get3TeamPanel::Awake() {
         for (int level = 1; level <= 7; ++level)
             mTeamLevelSprite.push_back("ui/level_" + std::to_string(level));
     const platform::GameObject& root = gameObject();
-    mBackdrop = Child(root, "Backdrop");
-    mPack = Child(root, "Pack");
+    mBackdrop = UiParts::Child(root, "Backdrop");
+    mPack = UiParts::Child(root, "Pack");
     mPackIcon = mPack ? mPack->GetComponent<platform::Image>() : nullptr;
-    mCardsRoot = Child(root, "Cards");
-    mBackButton = Child(root, "BackButton");
+    mCardsRoot = UiParts::Child(root, "Cards");
+    mBackButton = UiParts::Child(root, "BackButton");
     mCards.clear();
     for (int i = 0; i < kCardCount; ++i)
-        mCards.push_back(RevealCard::Collect(Child(root, "Cards/" + CardName(i))));
+        mCards.push_back(RevealCard::Collect(UiParts::Child(root, "Cards/" + CardName(i))));
 
-    if (platform::GameObject* open = Child(root, "Pack/OpenButton"))
+    if (platform::GameObject* open = UiParts::Child(root, "Pack/OpenButton"))
         if (auto* button = open->GetComponent<platform::Button>())
             button->onClick().AddListener([this] { Open3Pack(); }, this);
     if (platform::GameObject* back = mBackButton.get())
@@ -93,8 +89,7 @@ bool Get3TeamPanel::IsPackOpened() const {
 }
 
 bool Get3TeamPanel::IsBackdropShown() const {
-    const platform::GameObject* backdrop = mBackdrop.get();
-    return backdrop && backdrop->activeInHierarchy();
+    return UiParts::IsActive(mBackdrop);
 }
 
 void Get3TeamPanel::RevealAll() {
@@ -113,9 +108,9 @@ void Get3TeamPanel::GetTeams(const std::vector<int>& team_ids, const std::string
 
     GetTeamPanel::OpenPanel(*this, "Show");
     if (platform::Image* icon = mPackIcon.get()) icon->SetSprite(pack_icon);
-    GetTeamPanel::SetShown(mPack, true);
-    GetTeamPanel::SetShown(mCardsRoot, false);
-    GetTeamPanel::SetShown(mBackButton, false);
+    UiParts::SetShown(mPack, true);
+    UiParts::SetShown(mCardsRoot, false);
+    UiParts::SetShown(mBackButton, false);
     mTeamList.clear();
 
     RobotGridManager* grid = RobotGridManager::mInstance;
@@ -133,16 +128,16 @@ void Get3TeamPanel::GetTeams(const std::vector<int>& team_ids, const std::string
     // A card shows only a team the player really got: an id without room, or a team the next id of the same
     // pack replaced, leaves its card out.
     for (size_t i = 0; i < mCards.size(); ++i)
-        GetTeamPanel::SetShown(mCards[i].mRoot, static_cast<bool>(card_team[i]));
+        UiParts::SetShown(mCards[i].mRoot, static_cast<bool>(card_team[i]));
     GetTeamPanel::HideMainPanel();
 }
 
 void Get3TeamPanel::Open3Pack() {
     if (!IsOpen()) return;
     if (platform::Animator* anim = animator()) anim->SetTrigger("Open");
-    GetTeamPanel::SetShown(mPack, false);
-    GetTeamPanel::SetShown(mCardsRoot, true);
-    GetTeamPanel::SetShown(mBackButton, true);
+    UiParts::SetShown(mPack, false);
+    UiParts::SetShown(mCardsRoot, true);
+    UiParts::SetShown(mBackButton, true);
     GetTeamPanel::HideMainPanel();
 }
 

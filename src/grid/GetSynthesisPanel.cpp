@@ -2,6 +2,7 @@
 
 #include "battle/RobotTeam.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "grid/RobotGrid.h"
 #include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr Vector2 kCardSize{360, 520};
 constexpr float kCardX = 250;
 constexpr float kRowY = 420;
-
-platform::GameObject* Child(const platform::GameObject& root, const std::string& path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
 
 }  // namespace
 
@@ -50,27 +46,23 @@ GetSynthesisPanel& GetSynthesisPanel::Build(platform::Transform& canvas, const s
 
     platform::GameObject& card1 =
         RevealCard::Build(t, "Card1", {-kCardX, kRowY}, kCardSize, "ui/card_bg_normal");
-    Child(card1, "Level")->SetActive(false);
-    UiBuilder::Image(t, "Arrow", "ui/arrow_trade", {0.5f, 0.5f}, {0, kRowY}, {110, 110})
-        .SetRaycastTarget(false);
+    UiParts::Child(card1, "Level")->SetActive(false);
+    UiBuilder::Decor(t, "Arrow", "ui/arrow_trade", {0.5f, 0.5f}, {0, kRowY}, {110, 110});
 
     platform::GameObject& card2 = UiBuilder::Widget(t, "Card2", {0.5f, 0.5f}, {kCardX, kRowY}, kCardSize);
     platform::Image& gold =
         UiBuilder::Image(card2.transform(), "GlodShow", "ui/card_bg_up", {0.5f, 0.5f}, {0, 0}, kCardSize);
-    UiBuilder::Image(gold.transform(), "GoldImage", "", {0.5f, 0.5f}, {0, 60}, {240, 240})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(gold.transform(), "GoldImage", "", {0.5f, 0.5f}, {0, 60}, {240, 240});
     UiBuilder::Label(gold.transform(), "GoldNumber", "0", {0.5f, 0.5f}, {0, -140}, {340, 90}, 64, true,
                      Color::FromRgb(0xffd23c));
     platform::GameObject& team =
         RevealCard::Build(card2.transform(), "TeamShow", {0, 0}, kCardSize, "ui/card_bg_normal");
-    Child(team, "Level")->SetActive(false);
+    UiParts::Child(team, "Level")->SetActive(false);
 
     platform::Button& trade = UiBuilder::Button(t, "TradeButton", "ui/button_blue", "TRADE", {0.5f, 0.5f},
                                                 {0, 20}, {440, 140}, Color::white());
-    UiBuilder::Image(trade.transform(), "PlayIcon", "ui/icon_play", {0.5f, 0.5f}, {-150, 0}, {64, 64})
-        .SetRaycastTarget(false);
-    UiBuilder::Image(trade.transform(), "WaitingCircle", "ui/spinner", {0.5f, 0.5f}, {160, 0}, {72, 72})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(trade.transform(), "PlayIcon", "ui/icon_play", {0.5f, 0.5f}, {-150, 0}, {64, 64});
+    UiBuilder::Decor(trade.transform(), "WaitingCircle", "ui/spinner", {0.5f, 0.5f}, {160, 0}, {72, 72});
     UiBuilder::Button(t, "CloseButton", "ui/button_grey", "NO THANKS", {0.5f, 0.5f}, {0, -140}, {340, 100},
                       Color::white());
 
@@ -85,19 +77,19 @@ void GetSynthesisPanel::Awake() {
         for (int level = 1; level <= 7; ++level)
             mTeamLevelSprite.push_back("ui/level_" + std::to_string(level));
     const platform::GameObject& root = gameObject();
-    mCard1 = RevealCard::Collect(Child(root, "Card1"));
-    mCard2 = RevealCard::Collect(Child(root, "Card2/TeamShow"));
-    mGoldShow = Child(root, "Card2/GlodShow");
-    mTeamShow = Child(root, "Card2/TeamShow");
-    if (platform::GameObject* image = Child(root, "Card2/GlodShow/GoldImage"))
+    mCard1 = RevealCard::Collect(UiParts::Child(root, "Card1"));
+    mCard2 = RevealCard::Collect(UiParts::Child(root, "Card2/TeamShow"));
+    mGoldShow = UiParts::Child(root, "Card2/GlodShow");
+    mTeamShow = UiParts::Child(root, "Card2/TeamShow");
+    if (platform::GameObject* image = UiParts::Child(root, "Card2/GlodShow/GoldImage"))
         mGoldImage = image->GetComponent<platform::Image>();
-    if (platform::GameObject* text = Child(root, "Card2/GlodShow/GoldNumber"))
+    if (platform::GameObject* text = UiParts::Child(root, "Card2/GlodShow/GoldNumber"))
         mGoldNumberText = text->GetComponent<platform::Text>();
-    platform::GameObject* trade = Child(root, "TradeButton");
+    platform::GameObject* trade = UiParts::Child(root, "TradeButton");
     mVideoButton = RewardVideoButton::Collect(trade);
     if (auto* button = trade ? trade->GetComponent<platform::Button>() : nullptr)
         button->onClick().AddListener([this] { OnClickTrade(); }, this);
-    if (platform::GameObject* close = Child(root, "CloseButton"))
+    if (platform::GameObject* close = UiParts::Child(root, "CloseButton"))
         if (auto* button = close->GetComponent<platform::Button>())
             button->onClick().AddListener([this] { ShotThis(); }, this);
     ConnectRoster();
@@ -150,8 +142,8 @@ void GetSynthesisPanel::GetSynthesis(RobotTeam* team, int goldNumber) {
     SetOfferedTeam(*team);
     mIsTradeGold = true;
     mGoldNumber = goldNumber;
-    GetTeamPanel::SetShown(mGoldShow, true);
-    GetTeamPanel::SetShown(mTeamShow, false);
+    UiParts::SetShown(mGoldShow, true);
+    UiParts::SetShown(mTeamShow, false);
     if (platform::Image* image = mGoldImage.get()) image->SetSprite(mGoldProp);
     if (platform::Text* text = mGoldNumberText.get()) text->SetText(std::to_string(goldNumber));
     Present();
@@ -163,8 +155,8 @@ void GetSynthesisPanel::GetSynthesis2(RobotTeam* team, RobotTeam* team2) {
     mIsTradeGold = false;
     mTeam2 = team2;
     mTeam2ID = team2 ? team2->mTeamID : 0;
-    GetTeamPanel::SetShown(mTeamShow, true);
-    GetTeamPanel::SetShown(mGoldShow, false);
+    UiParts::SetShown(mTeamShow, true);
+    UiParts::SetShown(mGoldShow, false);
     if (team2) mCard2.Show(*team2, 0, GetTeamPanel::kLevelPrefix, mTeamLevelSprite);
     Present();
 }

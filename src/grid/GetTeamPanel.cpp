@@ -5,6 +5,7 @@
 #include "config/ConfigManager.h"
 #include "core/AccountConfig.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "grid/MainPanel.h"
 #include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
@@ -35,19 +36,6 @@ constexpr Vector2 kCardSize{440, 640};
 constexpr float kCardX = 250;
 constexpr float kCardY = 80;
 
-template <class T>
-T* Part(const platform::GameObject* root, const std::string& path) {
-    if (!root) return nullptr;
-    platform::Transform* t = root->transform().Find(path);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
-platform::GameObject* Child(const platform::GameObject* root, const std::string& path) {
-    if (!root) return nullptr;
-    platform::Transform* t = root->transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
 const std::string& Pick(const std::vector<std::string>& list, int index) {
     static const std::string none;
     if (list.empty()) return none;
@@ -67,9 +55,8 @@ platform::GameObject& RevealCard::Build(platform::Transform& parent, const std::
     const float sx = size.x / 440.0f;
     const float sy = size.y / 640.0f;
     UiBuilder::Image(t, "Bg", bg, {0.5f, 0.5f}, {0, 0}, size);
-    UiBuilder::Image(t, "Icon", "", {0.5f, 0.5f}, {0, 90 * sy}, {300 * sx, 300 * sx}).SetRaycastTarget(false);
-    UiBuilder::Image(t, "LevelBadge", "", {0.5f, 0.5f}, {160 * sx, 260 * sy}, {100 * sx, 100 * sx})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(t, "Icon", "", {0.5f, 0.5f}, {0, 90 * sy}, {300 * sx, 300 * sx});
+    UiBuilder::Decor(t, "LevelBadge", "", {0.5f, 0.5f}, {160 * sx, 260 * sy}, {100 * sx, 100 * sx});
     const int font = std::max(40, static_cast<int>(48 * sx));
     UiBuilder::Label(t, "Name", "", {0.5f, 0.5f}, {0, -120 * sy}, {size.x - 20, 70 * sy}, font);
     UiBuilder::Label(t, "Level", "", {0.5f, 0.5f}, {0, -200 * sy}, {size.x - 20, 70 * sy}, font - 4, true,
@@ -80,11 +67,11 @@ platform::GameObject& RevealCard::Build(platform::Transform& parent, const std::
 RevealCard RevealCard::Collect(platform::GameObject* root) {
     RevealCard card;
     card.mRoot = root;
-    card.mBg = Part<platform::Image>(root, "Bg");
-    card.mIcon = Part<platform::Image>(root, "Icon");
-    card.mName = Part<platform::Text>(root, "Name");
-    card.mLevel = Part<platform::Text>(root, "Level");
-    card.mLevelBadge = Part<platform::Image>(root, "LevelBadge");
+    card.mBg = UiParts::ChildComponent<platform::Image>(root, "Bg");
+    card.mIcon = UiParts::ChildComponent<platform::Image>(root, "Icon");
+    card.mName = UiParts::ChildComponent<platform::Text>(root, "Name");
+    card.mLevel = UiParts::ChildComponent<platform::Text>(root, "Level");
+    card.mLevelBadge = UiParts::ChildComponent<platform::Image>(root, "LevelBadge");
     return card;
 }
 
@@ -100,9 +87,9 @@ RewardVideoButton RewardVideoButton::Collect(platform::GameObject* root) {
     RewardVideoButton out;
     if (!root) return out;
     out.mButton = root->GetComponent<platform::Button>();
-    out.mWaitingCircle = Child(root, "WaitingCircle");
+    out.mWaitingCircle = UiParts::Child(root, "WaitingCircle");
     for (const char* name : {"Text", "PlayIcon", "CoinIcon"})
-        if (platform::GameObject* part = Child(root, name))
+        if (platform::GameObject* part = UiParts::Child(root, name))
             if (platform::Graphic* graphic = part->GetComponent<platform::Graphic>())
                 out.mGraphics.emplace_back(graphic);
     return out;
@@ -110,7 +97,7 @@ RewardVideoButton RewardVideoButton::Collect(platform::GameObject* root) {
 
 void RewardVideoButton::Refresh(bool ready, const Color& false_color) const {
     if (platform::Button* button = mButton.get()) button->SetInteractable(ready);
-    GetTeamPanel::SetShown(mWaitingCircle, !ready);
+    UiParts::SetShown(mWaitingCircle, !ready);
     for (const auto& ref : mGraphics)
         if (platform::Graphic* graphic = ref.get()) graphic->SetColor(ready ? Color::white() : false_color);
 }
@@ -148,18 +135,15 @@ GetTeamPanel& GetTeamPanel::Build(platform::Transform& canvas, const std::string
     UiBuilder::Label(t, "TextOR", "OR", {0.5f, 0.5f}, {0, kCardY}, {160, 100}, 72);
 
     platform::GameObject& card2 = UiBuilder::Widget(t, "Card2", {0.5f, 0.5f}, {kCardX, kCardY}, kCardSize);
-    UiBuilder::Image(card2.transform(), "BlockLight", "ui/card_glow", {0.5f, 0.5f}, {0, 0}, {580, 780},
-                     Color::FromRgb(0xfff2a0))
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(card2.transform(), "BlockLight", "ui/card_glow", {0.5f, 0.5f}, {0, 0}, {580, 780},
+                     Color::FromRgb(0xfff2a0));
     platform::GameObject& frame =
         RevealCard::Build(card2.transform(), "BlockGetR", {0, 0}, kCardSize, "ui/card_bg_up");
     platform::Button& video = UiBuilder::Button(card2.transform(), "RerollButton", "ui/button_blue",
                                                 is_gold_panel ? "GET x2" : "GET", {0.5f, 0.5f}, {0, -420},
                                                 {360, 130}, Color::white());
-    UiBuilder::Image(video.transform(), "PlayIcon", "ui/icon_play", {0.5f, 0.5f}, {-130, 0}, {64, 64})
-        .SetRaycastTarget(false);
-    UiBuilder::Image(video.transform(), "WaitingCircle", "ui/spinner", {0.5f, 0.5f}, {135, 0}, {72, 72})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(video.transform(), "PlayIcon", "ui/icon_play", {0.5f, 0.5f}, {-130, 0}, {64, 64});
+    UiBuilder::Decor(video.transform(), "WaitingCircle", "ui/spinner", {0.5f, 0.5f}, {135, 0}, {72, 72});
 
     UiBuilder::Button(t, "ClaimButton", "ui/button_green", "CLAIM", {0.5f, 0.5f}, {0, -560}, {420, 140},
                       Color::white())
@@ -168,12 +152,12 @@ GetTeamPanel& GetTeamPanel::Build(platform::Transform& canvas, const std::string
 
     if (is_gold_panel) {
         // The gold cards keep their faces; only the amounts change (GetGoldNumber).
-        Part<platform::Image>(&card1, "Icon")->SetSprite("ui/gold_pile");
-        Part<platform::Text>(&card1, "Name")->SetText("GOLD");
-        Part<platform::Image>(&frame, "Icon")->SetSprite("ui/gold_pile_big");
-        Part<platform::Text>(&frame, "Name")->SetText("DOUBLE GOLD");
-        Part<platform::Image>(&card1, "LevelBadge")->gameObject().SetActive(false);
-        Part<platform::Image>(&frame, "LevelBadge")->gameObject().SetActive(false);
+        UiParts::ChildComponent<platform::Image>(&card1, "Icon")->SetSprite("ui/gold_pile");
+        UiParts::ChildComponent<platform::Text>(&card1, "Name")->SetText("GOLD");
+        UiParts::ChildComponent<platform::Image>(&frame, "Icon")->SetSprite("ui/gold_pile_big");
+        UiParts::ChildComponent<platform::Text>(&frame, "Name")->SetText("DOUBLE GOLD");
+        UiParts::ChildComponent<platform::Image>(&card1, "LevelBadge")->gameObject().SetActive(false);
+        UiParts::ChildComponent<platform::Image>(&frame, "LevelBadge")->gameObject().SetActive(false);
     }
 
     GetTeamPanel& panel = root.AddComponent<GetTeamPanel>();
@@ -188,25 +172,25 @@ void GetTeamPanel::Awake() {
         for (int level = 1; level <= 7; ++level)
             mTeamLevelSprite.push_back("ui/level_" + std::to_string(level));
     platform::GameObject* root = &gameObject();
-    mBackdrop = Child(root, "Backdrop");
-    mDailyTag = Child(root, "DailyTag");
-    mTextOR = Child(root, "TextOR");
-    mCard1 = RevealCard::Collect(Child(root, "Card1"));
-    mCard2 = RevealCard::Collect(Child(root, "Card2/BlockGetR"));
-    mBlockLight = Child(root, "Card2/BlockLight");
-    mBlockGetR = Child(root, "Card2/BlockGetR");
-    mTakeButton = Child(root, "Card1/TakeButton");
-    mRerollButton = Child(root, "Card2/RerollButton");
-    mClaimButton = Child(root, "ClaimButton");
+    mBackdrop = UiParts::Child(root, "Backdrop");
+    mDailyTag = UiParts::Child(root, "DailyTag");
+    mTextOR = UiParts::Child(root, "TextOR");
+    mCard1 = RevealCard::Collect(UiParts::Child(root, "Card1"));
+    mCard2 = RevealCard::Collect(UiParts::Child(root, "Card2/BlockGetR"));
+    mBlockLight = UiParts::Child(root, "Card2/BlockLight");
+    mBlockGetR = UiParts::Child(root, "Card2/BlockGetR");
+    mTakeButton = UiParts::Child(root, "Card1/TakeButton");
+    mRerollButton = UiParts::Child(root, "Card2/RerollButton");
+    mClaimButton = UiParts::Child(root, "ClaimButton");
     mVideoButton = RewardVideoButton::Collect(mRerollButton.get());
 
     // Which handler a button runs depends on the instance (teams or gold), decided when it is pressed.
-    if (platform::Button* take = Part<platform::Button>(root, "Card1/TakeButton"))
+    if (platform::Button* take = UiParts::ChildComponent<platform::Button>(root, "Card1/TakeButton"))
         take->onClick().AddListener([this] { mIsGoldPanel ? OnClickGetGold() : OnClickGet(); }, this);
-    if (platform::Button* reroll = Part<platform::Button>(root, "Card2/RerollButton"))
+    if (platform::Button* reroll = UiParts::ChildComponent<platform::Button>(root, "Card2/RerollButton"))
         reroll->onClick().AddListener([this] { mIsGoldPanel ? OnClickClaimGoldUp() : OnClickReroll(); },
                                       this);
-    if (platform::Button* claim = Part<platform::Button>(root, "ClaimButton"))
+    if (platform::Button* claim = UiParts::ChildComponent<platform::Button>(root, "ClaimButton"))
         claim->onClick().AddListener([this] { OnClickGet(); }, this);
     if (platform::Animator* anim = animator())
         anim->AddEventHandler("ChangeToFront", *this, [this] { ChangeToFront(); });
@@ -225,8 +209,7 @@ bool GetTeamPanel::IsOpen() const {
 }
 
 bool GetTeamPanel::IsBackdropShown() const {
-    const platform::GameObject* backdrop = mBackdrop.get();
-    return backdrop && backdrop->activeInHierarchy();
+    return UiParts::IsActive(mBackdrop);
 }
 
 bool GetTeamPanel::IsSecondCardShown() const {
@@ -242,16 +225,16 @@ void GetTeamPanel::ShowPanel() {
 }
 
 void GetTeamPanel::ShowButtons(bool take, bool claim) {
-    SetShown(mTakeButton, take);
-    SetShown(mClaimButton, claim);
+    UiParts::SetShown(mTakeButton, take);
+    UiParts::SetShown(mClaimButton, claim);
 }
 
 void GetTeamPanel::RefreshSecondCard() {
     const bool second = IsSecondCardShown();
-    SetShown(mRerollButton, second);
-    SetShown(mBlockLight, second);
-    SetShown(mBlockGetR, second);
-    SetShown(mTextOR, second);
+    UiParts::SetShown(mRerollButton, second);
+    UiParts::SetShown(mBlockLight, second);
+    UiParts::SetShown(mBlockGetR, second);
+    UiParts::SetShown(mTextOR, second);
     // A single card stands in the middle.
     if (platform::GameObject* card = mCard1.mRoot.get())
         if (auto* rect = card->GetComponent<platform::RectTransform>())
@@ -293,7 +276,7 @@ void GetTeamPanel::GetTeam(RobotTeam* team, bool reroll_enable, RobotTeam* team2
     Open(IsGetGold ? "GetTeam3" : "GetTeam");
     if (IsDR)
         if (platform::Animator* anim = animator()) anim->SetTrigger("GetDR");
-    SetShown(mDailyTag, IsDR);
+    UiParts::SetShown(mDailyTag, IsDR);
     UpdateCardType(mCard1, *team, team->Level() == 1 ? 0 : 2);
     ShowButtons(true, false);
     RefreshSecondCard();
@@ -316,7 +299,7 @@ void GetTeamPanel::GetTeam(int team_type, int team_star, bool reroll_enable) {
     mGetTeamID2 = 0;
     mReroolable = false;
     Open(team_star == 1 ? "GetTeam" : "GetTeam2");
-    SetShown(mDailyTag, false);
+    UiParts::SetShown(mDailyTag, false);
     UpdateCardType(mCard1, *source, team_star == 1 ? 1 : 2);
     ShowButtons(false, false);
     RefreshSecondCard();
@@ -343,7 +326,7 @@ void GetTeamPanel::CreateBossWinTeam(int team_id) {
     team->gameObject().SetActive(false);
     const int type = team->Level() == 1 ? 1 : 2;
     if (!IsOpen()) Open(type == 1 ? "GetTeam" : "GetTeam2");
-    SetShown(mDailyTag, false);
+    UiParts::SetShown(mDailyTag, false);
     UpdateCardType(mCard1, *team, type);
     ShowButtons(false, true);
     RefreshSecondCard();
@@ -438,7 +421,7 @@ void GetTeamPanel::ShowGoldTexts() {
 void GetTeamPanel::GetGoldNumber() {
     if (!IsShown()) {
         Open("GetTeam3");
-        SetShown(mDailyTag, false);
+        UiParts::SetShown(mDailyTag, false);
         ShowButtons(true, false);
         RefreshSecondCard();
     }
@@ -541,10 +524,6 @@ void GetTeamPanel::PlayClip(const std::string& clip, const platform::Transform& 
         return;
     }
     audio->PlayAudio(*sound, at.position());
-}
-
-void GetTeamPanel::SetShown(const platform::Ref<platform::GameObject>& object, bool shown) {
-    if (platform::GameObject* go = object.get(); go && go->activeSelf() != shown) go->SetActive(shown);
 }
 
 void GetTeamPanel::OpenPanel(BasePanel& panel, const std::string& trigger) {

@@ -171,8 +171,6 @@ public:
     static void SendRewardEvent(const std::string& event, bool is_rw);
     /// Plays one of the audio manager's clips at `at`'s position.
     static void PlayClip(const std::string& clip, const platform::Transform& at);
-    /// Shows or hides an object if it is there.
-    static void SetShown(const platform::Ref<platform::GameObject>& object, bool shown);
     /// Activates `panel`, lets it take input again and fires `trigger` (a pending "Hide" is dropped).
     static void OpenPanel(BasePanel& panel, const std::string& trigger);
     /// Stops `panel` taking input (so nothing is taken twice while it closes) and plays "Hide" (pending show

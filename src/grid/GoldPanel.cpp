@@ -35,8 +35,7 @@ GoldPanel& GoldPanel::Build(platform::Transform& canvas) {
         const float y = 330.0f - 230.0f * static_cast<float>(i);
         platform::Image& pack = UiBuilder::Image(root, "Pack" + std::to_string(i + 1), "ui/card_panel",
                                                  {0.5f, 0.5f}, {0, y}, {800, 200}, kPack);
-        UiBuilder::Image(pack.transform(), "Coin", "ui/coin_pile", {0.0f, 0.5f}, {110, 0}, {150, 150})
-            .SetRaycastTarget(false);
+        UiBuilder::Decor(pack.transform(), "Coin", "ui/coin_pile", {0.0f, 0.5f}, {110, 0}, {150, 150});
         UiBuilder::Label(pack.transform(), "Amount", fmt::format("{} GOLD", kPackGold[i]), {0.5f, 0.5f},
                          {-40, 0}, {380, 100}, 60);
         UiBuilder::Button(pack.transform(), "Button", "ui/button_green", "GET", {1.0f, 0.5f}, {-130, 0},

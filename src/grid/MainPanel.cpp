@@ -6,6 +6,7 @@
 #include "config/ConfigManager.h"
 #include "core/AccountConfig.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "grid/GoldPanel.h"
 #include "grid/MainPanelVideoItem.h"
 #include "grid/RobotGridManager.h"
@@ -45,33 +46,12 @@ const Color kEnemyColor = Color::FromRgb(0xff6a4d);
 const Color kRoundButton = Color::FromRgb(0x2f6fd6);
 const Color kGlow = Color::FromRgb(0xffe36b);
 
-GameObject* Child(const GameObject& root, const std::string& path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
-template <class T>
-T* ChildComponent(const GameObject& root, const std::string& path) {
-    GameObject* go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-void SetShown(const platform::Ref<GameObject>& object, bool shown) {
-    if (GameObject* go = object.get()) go->SetActive(shown);
-}
-
-bool IsActive(const platform::Ref<GameObject>& object) {
-    const GameObject* go = object.get();
-    return go && go->activeInHierarchy();
-}
-
 /// A round icon button of the side columns.
 platform::Button& SideButton(platform::Transform& parent, const std::string& name, const std::string& sprite,
                              const std::string& label, Vector2 anchor, Vector2 position) {
     platform::Button& button =
         UiBuilder::Button(parent, name, "ui/button_round", "", anchor, position, {150, 150}, kRoundButton);
-    UiBuilder::Image(button.transform(), "Icon", sprite, {0.5f, 0.5f}, {0, 10}, {100, 100})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(button.transform(), "Icon", sprite, {0.5f, 0.5f}, {0, 10}, {100, 100});
     UiBuilder::Label(button.transform(), "Text", label, {0.5f, 0.0f}, {0, 10}, {200, 50}, 40);
     return button;
 }
@@ -101,8 +81,7 @@ MainPanel& MainPanel::Build(platform::Transform& canvas) {
     platform::Transform& root = panel.transform();
 
     // Bottom first: later siblings draw on top.
-    UiBuilder::Image(root, "BannerSpace", "ui/bar_bottom", {0.5f, 0.0f}, {0, 190}, {1080, 380}, kBarColor)
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(root, "BannerSpace", "ui/bar_bottom", {0.5f, 0.0f}, {0, 190}, {1080, 380}, kBarColor);
     MainPanelVideoItem::Build(root, "BuyTeam", MainPanelVideoItemType::team, {0.5f, 0.0f}, {-265, 190});
     MainPanelVideoItem::Build(root, "BuyGrid", MainPanelVideoItemType::grid, {0.5f, 0.0f}, {265, 190});
 
@@ -119,8 +98,7 @@ MainPanel& MainPanel::Build(platform::Transform& canvas) {
     bar.SetRaycastTarget(false);
     platform::Image& gold_area = UiBuilder::Image(bar.transform(), "GoldArea", "ui/pill", {0.0f, 0.5f},
                                                   {215, 0}, {390, 110}, kPillColor);
-    UiBuilder::Image(gold_area.transform(), "Coin", "ui/coin", {0.0f, 0.5f}, {55, 0}, {90, 90})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(gold_area.transform(), "Coin", "ui/coin", {0.0f, 0.5f}, {55, 0}, {90, 90});
     platform::Text& gold =
         UiBuilder::Label(gold_area.transform(), "GoldText", "0", {0.5f, 0.5f}, {0, 0}, {230, 100}, 60);
     gold.SetAlignment(platform::TextAnchor::MiddleLeft);
@@ -173,35 +151,35 @@ void MainPanel::Awake() {
     const GameObject& root = gameObject();
     mMainPanelVideoItemList.clear();
     for (const char* name : {"BuyTeam", "BuyGrid"})
-        if (auto* item = ChildComponent<MainPanelVideoItem>(root, name))
+        if (auto* item = UiParts::ChildComponent<MainPanelVideoItem>(root, name))
             mMainPanelVideoItemList.emplace_back(item);
-    mGoldText = ChildComponent<platform::Text>(root, "TopBar/GoldArea/GoldText");
-    mLevelText = ChildComponent<platform::Text>(root, "TopBar/LevelText");
-    mAllyText = ChildComponent<platform::Text>(root, "BlockNumber/AllyText");
-    mEnemyText = ChildComponent<platform::Text>(root, "BlockNumber/EnemyText");
-    mGoldArea = Child(root, "TopBar/GoldArea");
-    mBlockNumber = Child(root, "BlockNumber");
-    mShopBut = Child(root, "ShopBut");
-    mTalentBut = Child(root, "TalentBut");
-    mSettingBut = Child(root, "TopBar/SettingBut");
-    mDrawCard = Child(root, "DrawCard");
-    mDrawIcon = Child(root, "DrawIcon");
-    mBannerSpace = Child(root, "BannerSpace");
-    StartBut = Child(root, "StartBut");
-    BattleBuilderImage = Child(root, "BattleBuilderImage");
-    HandTeach = Child(root, "HandTeach");
+    mGoldText = UiParts::ChildComponent<platform::Text>(root, "TopBar/GoldArea/GoldText");
+    mLevelText = UiParts::ChildComponent<platform::Text>(root, "TopBar/LevelText");
+    mAllyText = UiParts::ChildComponent<platform::Text>(root, "BlockNumber/AllyText");
+    mEnemyText = UiParts::ChildComponent<platform::Text>(root, "BlockNumber/EnemyText");
+    mGoldArea = UiParts::Child(root, "TopBar/GoldArea");
+    mBlockNumber = UiParts::Child(root, "BlockNumber");
+    mShopBut = UiParts::Child(root, "ShopBut");
+    mTalentBut = UiParts::Child(root, "TalentBut");
+    mSettingBut = UiParts::Child(root, "TopBar/SettingBut");
+    mDrawCard = UiParts::Child(root, "DrawCard");
+    mDrawIcon = UiParts::Child(root, "DrawIcon");
+    mBannerSpace = UiParts::Child(root, "BannerSpace");
+    StartBut = UiParts::Child(root, "StartBut");
+    BattleBuilderImage = UiParts::Child(root, "BattleBuilderImage");
+    HandTeach = UiParts::Child(root, "HandTeach");
     mHandAnimator = HandTeach ? HandTeach->GetComponent<platform::Animator>() : nullptr;
-    m2XSpeed = Child(root, "SpeedSwitch");
-    mSpeedSwitchImage = ChildComponent<platform::Image>(root, "SpeedSwitch/Icon");
-    m2XSpeed_Video = Child(root, "SpeedVideo");
-    m2XSpeedText = ChildComponent<platform::Text>(root, "SpeedText");
-    mUnLockSixBtn = Child(root, "LevelSixBut");
+    m2XSpeed = UiParts::Child(root, "SpeedSwitch");
+    mSpeedSwitchImage = UiParts::ChildComponent<platform::Image>(root, "SpeedSwitch/Icon");
+    m2XSpeed_Video = UiParts::Child(root, "SpeedVideo");
+    m2XSpeedText = UiParts::ChildComponent<platform::Text>(root, "SpeedText");
+    mUnLockSixBtn = UiParts::Child(root, "LevelSixBut");
     mLevelUpSixAni = mUnLockSixBtn ? mUnLockSixBtn->GetComponent<platform::Animator>() : nullptr;
 
     OnClick(
         StartBut.get(), [this] { OnClickStart(); }, *this);
     OnClick(
-        Child(root, "TopBar/GoldArea/GoldBut"), [this] { OnClickGold(); }, *this);
+        UiParts::Child(root, "TopBar/GoldArea/GoldBut"), [this] { OnClickGold(); }, *this);
     OnClick(
         mSettingBut.get(), [this] { OnClickSetting(); }, *this);
     OnClick(
@@ -262,8 +240,8 @@ void MainPanel::UpdatePanelInfo() {
 
     const int level = CurrentLevel();
     UpdateSideButtons(level);
-    SetShown(mDrawCard, level >= 50);
-    SetShown(mDrawIcon, level >= 50);
+    UiParts::SetShown(mDrawCard, level >= 50);
+    UiParts::SetShown(mDrawIcon, level >= 50);
 
     if (platform::Text* text = mLevelText.get()) text->gameObject().SetActive(true);
     // The stage strip refreshes here once it exists.
@@ -273,14 +251,14 @@ void MainPanel::UpdatePanelInfo() {
 void MainPanel::UpdateSideButtons(int level) {
     // An entry shows only while the panel it opens exists; the later issues bring them.
     const MainUI* hub = MainUI::mInstance;
-    SetShown(mShopBut, level > 10 && hub && MainUI::Exists(hub->mShopPanel));
-    SetShown(mTalentBut, hub && MainUI::Exists(hub->mTalentPanel));
-    SetShown(mSettingBut, hub && MainUI::Exists(hub->mSettingPanel));
-    SetShown(mUnLockSixBtn, hub && MainUI::Exists(hub->mLevelUpSix));
+    UiParts::SetShown(mShopBut, level > 10 && hub && MainUI::Exists(hub->mShopPanel));
+    UiParts::SetShown(mTalentBut, hub && MainUI::Exists(hub->mTalentPanel));
+    UiParts::SetShown(mSettingBut, hub && MainUI::Exists(hub->mSettingPanel));
+    UiParts::SetShown(mUnLockSixBtn, hub && MainUI::Exists(hub->mLevelUpSix));
 }
 
 void MainPanel::CheckLevelSixNudge() {
-    if (!IsActive(mUnLockSixBtn)) return;
+    if (!UiParts::IsActive(mUnLockSixBtn)) return;
     mSixBtnTime -= platform::Time::deltaTime();
     if (mSixBtnTime > 0) return;
     mSixBtnTime = kSixNudgeSeconds;
@@ -304,9 +282,9 @@ void MainPanel::OnClickStart() {
     // At level 1 the attribution service is told "Level_detail" = "fight" once it exists.
     if (level == 2)
         if (MainUI* hub = MainUI::mInstance) hub->ShotPlayJc2();
-    if (IsActive(BattleBuilderImage)) {
-        SetShown(BattleBuilderImage, false);
-        SetShown(HandTeach, false);
+    if (UiParts::IsActive(BattleBuilderImage)) {
+        UiParts::SetShown(BattleBuilderImage, false);
+        UiParts::SetShown(HandTeach, false);
     }
 
     RobotTeamManager* roster = RobotTeamManager::mInstance;
@@ -320,7 +298,7 @@ void MainPanel::OnClickStart() {
     HidePanel();
     if (MainUI* hub = MainUI::mInstance)
         if (GamingPanel* hud = hub->mGamingPanel.get()) hud->ShowPanel();
-    SetShown(mBlockNumber, false);
+    UiParts::SetShown(mBlockNumber, false);
 
     if (BattleManager* battle = BattleManager::mInstance) battle->StartBattle();
     if (AudioManager* audio = AudioManager::mInstance)
@@ -379,8 +357,8 @@ int MainPanel::RemainingBonusSeconds(const std::string& stamp) {
 void MainPanel::StartCountdown(int seconds) {
     second = seconds;
     totalTime = 0;
-    SetShown(m2XSpeed_Video, false);
-    SetShown(m2XSpeed, true);
+    UiParts::SetShown(m2XSpeed_Video, false);
+    UiParts::SetShown(m2XSpeed, true);
     mIs2XSpeed = true;
     mIsCountdown = true;
     if (platform::Image* image = mSpeedSwitchImage.get()) image->SetSprite(mSpeed2xSprite);
@@ -418,8 +396,8 @@ void MainPanel::Check2XSpeed() {
     if (platform::Text* text = m2XSpeedText.get()) text->gameObject().SetActive(false);
     // With the permanent benefit the switch stays as the player left it.
     if (mIsPermanentSpeed) return;
-    SetShown(m2XSpeed_Video, true);
-    SetShown(m2XSpeed, false);
+    UiParts::SetShown(m2XSpeed_Video, true);
+    UiParts::SetShown(m2XSpeed, false);
     mIs2XSpeed = false;
 }
 
@@ -431,9 +409,9 @@ void MainPanel::SwitchSpeed() {
 
 void MainPanel::ApplyPermanentSpeed() {
     mIsPermanentSpeed = true;
-    SetShown(m2XSpeed_Video, false);
+    UiParts::SetShown(m2XSpeed_Video, false);
     if (platform::Text* text = m2XSpeedText.get()) text->gameObject().SetActive(false);
-    SetShown(m2XSpeed, true);
+    UiParts::SetShown(m2XSpeed, true);
     mIs2XSpeed = true;
     if (platform::Image* image = mSpeedSwitchImage.get()) image->SetSprite(mSpeed2xSprite);
 }
@@ -451,14 +429,14 @@ void MainPanel::PrefectPause() {
 // Tutorial pointers
 
 void MainPanel::mBeginners() {
-    SetShown(BattleBuilderImage, true);
-    SetShown(HandTeach, true);
+    UiParts::SetShown(BattleBuilderImage, true);
+    UiParts::SetShown(HandTeach, true);
     if (platform::Animator* hand = mHandAnimator.get()) hand->SetTrigger("1");
 }
 
 void MainPanel::mBeginNers2() {
     if (AccountConfig::HasKey(AccountConfig::kFirstMergeRobot)) return;
-    SetShown(HandTeach, true);
+    UiParts::SetShown(HandTeach, true);
     if (platform::Animator* hand = mHandAnimator.get()) hand->SetTrigger("2");
 }
 

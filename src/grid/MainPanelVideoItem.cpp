@@ -5,6 +5,7 @@
 #include "core/AccountConfig.h"
 #include "core/StringManager.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "grid/GetTeamPanel.h"
 #include "grid/MainPanel.h"
 #include "grid/RobotGridManager.h"
@@ -36,11 +37,6 @@ const Color kCardColor = Color::FromRgb(0x243b6b);
 const Color kPipOff = Color::FromRgb(0x51607f);
 const Color kPipOn = Color::FromRgb(0xffc928);
 
-GameObject* Child(const GameObject& root, const std::string& path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
 }  // namespace
 
 MainPanelVideoItem::MainPanelVideoItem(const MainPanelVideoItem& other)
@@ -63,9 +59,8 @@ MainPanelVideoItem& MainPanelVideoItem::Build(platform::Transform& parent, const
     const char* icon = team ? "BuyIcon" : "GridIcon";
     const char* icon_grey = team ? "BuyIconHui" : "GridIconHui";
     const char* sprite = team ? "ui/icon_cards" : "ui/icon_tile";
-    UiBuilder::Image(root, icon, sprite, {0.5f, 0.5f}, {-130, 20}, {130, 130}).SetRaycastTarget(false);
-    UiBuilder::Image(root, icon_grey, std::string(sprite) + "_grey", {0.5f, 0.5f}, {-130, 20}, {130, 130})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(root, icon, sprite, {0.5f, 0.5f}, {-130, 20}, {130, 130});
+    UiBuilder::Decor(root, icon_grey, std::string(sprite) + "_grey", {0.5f, 0.5f}, {-130, 20}, {130, 130});
 
     if (team) {
         GameObject& cards = UiBuilder::Widget(root, "Cards", {0.5f, 0.5f}, {70, 20}, {250, 60});
@@ -77,22 +72,18 @@ MainPanelVideoItem& MainPanelVideoItem::Build(platform::Transform& parent, const
             pip.SetRaycastTarget(false);
             pip.gameObject().SetActive(false);
         }
-        UiBuilder::Image(root, "ButtonLight", "ui/glow", {0.5f, 0.0f}, {0, 75}, {460, 150}, kPipOn)
-            .SetRaycastTarget(false);
+        UiBuilder::Decor(root, "ButtonLight", "ui/glow", {0.5f, 0.0f}, {0, 75}, {460, 150}, kPipOn);
     } else {
-        UiBuilder::Image(root, "ButtonLight", "ui/glow", {0.5f, 0.0f}, {0, 75}, {460, 150}, kPipOn)
-            .SetRaycastTarget(false);
+        UiBuilder::Decor(root, "ButtonLight", "ui/glow", {0.5f, 0.0f}, {0, 75}, {460, 150}, kPipOn);
     }
 
     platform::Button& buy = UiBuilder::Button(root, "BuyButton", "ui/button_green", "", {0.5f, 0.0f}, {0, 75},
                                               {400, 110}, Color::white());
-    UiBuilder::Image(buy.transform(), "Coin", "ui/coin", {0.0f, 0.5f}, {60, 0}, {70, 70})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(buy.transform(), "Coin", "ui/coin", {0.0f, 0.5f}, {60, 0}, {70, 70});
     UiBuilder::Label(buy.transform(), "Price", "0", {0.5f, 0.5f}, {35, 0}, {290, 100}, 56);
     platform::Button& free = UiBuilder::Button(root, "FreeButton", "ui/button_blue", "FREE", {0.5f, 0.0f},
                                                {0, 75}, {400, 110}, Color::white());
-    UiBuilder::Image(free.transform(), "Play", "ui/icon_play", {0.0f, 0.5f}, {60, 0}, {60, 60})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(free.transform(), "Play", "ui/icon_play", {0.0f, 0.5f}, {60, 0}, {60, 60});
     free.gameObject().SetActive(false);
     // Drawn over the buy button, so it also takes the press while the item is sold out.
     platform::Button& none = UiBuilder::Button(root, "NoMoreButton", "ui/button_grey", team ? "FULL" : "MAX",
@@ -111,31 +102,27 @@ MainPanelVideoItem& MainPanelVideoItem::Build(platform::Transform& parent, const
 void MainPanelVideoItem::Awake() {
     const GameObject& root = gameObject();
     const bool team = mMainPanelVideoItemType == MainPanelVideoItemType::team;
-    mBuyButton = Child(root, "BuyButton");
-    mFreeButton = Child(root, "FreeButton");
-    mNoMoreGridButton = Child(root, "NoMoreButton");
-    mButtonLight = Child(root, "ButtonLight");
+    mBuyButton = UiParts::Child(root, "BuyButton");
+    mFreeButton = UiParts::Child(root, "FreeButton");
+    mNoMoreGridButton = UiParts::Child(root, "NoMoreButton");
+    mButtonLight = UiParts::Child(root, "ButtonLight");
     mBuyButtonImage = mBuyButton ? mBuyButton->GetComponent<platform::Image>() : nullptr;
-    GameObject* price = Child(root, "BuyButton/Price");
+    GameObject* price = UiParts::Child(root, "BuyButton/Price");
     mPriceText = price ? price->GetComponent<platform::Text>() : nullptr;
-    mBuyIcon = team ? Child(root, "BuyIcon") : nullptr;
-    mBuyIconHui = team ? Child(root, "BuyIconHui") : nullptr;
-    mGridIcon = team ? nullptr : Child(root, "GridIcon");
-    mGridIconHui = team ? nullptr : Child(root, "GridIconHui");
+    mBuyIcon = team ? UiParts::Child(root, "BuyIcon") : nullptr;
+    mBuyIconHui = team ? UiParts::Child(root, "BuyIconHui") : nullptr;
+    mGridIcon = team ? nullptr : UiParts::Child(root, "GridIcon");
+    mGridIconHui = team ? nullptr : UiParts::Child(root, "GridIconHui");
     mCardNum.clear();
     if (team) {
-        mCardNum.emplace_back(Child(root, "Cards"));
+        mCardNum.emplace_back(UiParts::Child(root, "Cards"));
         for (int i = 1; i <= kPipCount; ++i)
-            mCardNum.emplace_back(Child(root, "Cards/Pip" + std::to_string(i)));
+            mCardNum.emplace_back(UiParts::Child(root, "Cards/Pip" + std::to_string(i)));
     }
     if (platform::Button* buy = mBuyButton ? mBuyButton->GetComponent<platform::Button>() : nullptr)
         buy->onClick().AddListener([this] { OnClickBuyButton(); }, this);
     if (platform::Button* free = mFreeButton ? mFreeButton->GetComponent<platform::Button>() : nullptr)
         free->onClick().AddListener([this] { OnClickFreeButton(); }, this);
-}
-
-void MainPanelVideoItem::SetShown(const platform::Ref<GameObject>& object, bool shown) {
-    if (GameObject* go = object.get()) go->SetActive(shown);
 }
 
 bool MainPanelVideoItem::IsSoldOut() const {
@@ -179,7 +166,7 @@ void MainPanelVideoItem::UpdateItemInfo() {
     if (team) DrawCardCount();
 
     const bool sold_out = IsSoldOut();
-    SetShown(mNoMoreGridButton, sold_out);
+    UiParts::SetShown(mNoMoreGridButton, sold_out);
     if (sold_out) return;
 
     const ConfigManager* config = ConfigManager::mInstance;
@@ -188,13 +175,13 @@ void MainPanelVideoItem::UpdateItemInfo() {
     mPrice = static_cast<int>(std::ceil(static_cast<double>(price)));
     if (platform::Text* text = mPriceText.get()) text->SetText(std::to_string(mPrice));
 
-    SetShown(mBuyButton, true);
-    SetShown(mFreeButton, false);
+    UiParts::SetShown(mBuyButton, true);
+    UiParts::SetShown(mFreeButton, false);
     if (IsFreeOffer(CurrentFreeOfferFacts())) {
-        SetShown(mBuyButton, false);
-        SetShown(mFreeButton, true);
-        SetShown(mBuyIcon, true);
-        SetShown(mBuyIconHui, false);
+        UiParts::SetShown(mBuyButton, false);
+        UiParts::SetShown(mFreeButton, true);
+        UiParts::SetShown(mBuyIcon, true);
+        UiParts::SetShown(mBuyIconHui, false);
     }
 
     const bool free_shown = mFreeButton && mFreeButton->activeSelf();
@@ -202,26 +189,26 @@ void MainPanelVideoItem::UpdateItemInfo() {
     if (platform::Image* image = mBuyButtonImage.get())
         image->SetSprite(affordable || free_shown ? mBuySprite : mGraySprite);
     if (team) {
-        SetShown(mBuyIcon, affordable || free_shown);
-        SetShown(mBuyIconHui, !(affordable || free_shown));
+        UiParts::SetShown(mBuyIcon, affordable || free_shown);
+        UiParts::SetShown(mBuyIconHui, !(affordable || free_shown));
     } else {
-        SetShown(mGridIcon, affordable);
-        SetShown(mGridIconHui, !affordable);
+        UiParts::SetShown(mGridIcon, affordable);
+        UiParts::SetShown(mGridIconHui, !affordable);
     }
 }
 
 void MainPanelVideoItem::DrawCardCount() {
     const int n = std::max(0, AccountConfig::GetInt(AccountConfig::kBugTeamNumber, 0)) % kPipCycle;
     if (n == 0) {
-        SetShown(mButtonLight, false);
+        UiParts::SetShown(mButtonLight, false);
         for (size_t i = 1; i < mCardNum.size(); ++i)
-            SetShown(mCardNum[i], false);
+            UiParts::SetShown(mCardNum[i], false);
         return;
     }
     // Pips above n keep their state: they were cleared when the cycle began.
     for (int i = 1; i <= n && i < static_cast<int>(mCardNum.size()); ++i)
-        SetShown(mCardNum[i], true);
-    if (n == kPipCount) SetShown(mButtonLight, true);
+        UiParts::SetShown(mCardNum[i], true);
+    if (n == kPipCount) UiParts::SetShown(mButtonLight, true);
 }
 
 void MainPanelVideoItem::OnClickBuyButton() {
@@ -249,8 +236,8 @@ void MainPanelVideoItem::OnClickFreeButton() {
 }
 
 void MainPanelVideoItem::OnVideoPlaySuccess() {
-    SetShown(mBuyButton, true);
-    SetShown(mFreeButton, false);
+    UiParts::SetShown(mBuyButton, true);
+    UiParts::SetShown(mFreeButton, false);
     if (mMainPanelVideoItemType == MainPanelVideoItemType::team)
         GetATeam(true);
     else
@@ -267,8 +254,8 @@ void MainPanelVideoItem::OnVideoPlaySuccess() {
 }
 
 void MainPanelVideoItem::OnVideoPlayFailed() {
-    SetShown(mBuyButton, true);
-    SetShown(mFreeButton, false);
+    UiParts::SetShown(mBuyButton, true);
+    UiParts::SetShown(mFreeButton, false);
 }
 
 void MainPanelVideoItem::OnVideoPlayClose() {

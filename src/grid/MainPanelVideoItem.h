@@ -134,7 +134,6 @@ public:
 private:
     /// Takes the discounted price from the gold; false (nothing changed) when it is short.
     bool Charge();
-    static void SetShown(const platform::Ref<platform::GameObject>& object, bool shown);
 };
 
 }  // namespace Vantor

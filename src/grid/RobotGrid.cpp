@@ -1,6 +1,7 @@
 #include "grid/RobotGrid.h"
 
 #include "battle/RobotTeam.h"
+#include "core/UiParts.h"
 #include "grid/GridMarker.h"
 #include "grid/GridParticle.h"
 #include "grid/RobotGridManager.h"
@@ -8,12 +9,6 @@
 
 namespace Vantor {
 namespace {
-
-template <class T>
-T* ChildComponent(const platform::Transform& root, const char* name) {
-    platform::Transform* child = root.Find(name);
-    return child ? child->gameObject().GetComponent<T>() : nullptr;
-}
 
 void ShowEffect(GridParticle* effect, bool shown) {
     if (effect) effect->gameObject().SetActive(shown);
@@ -91,9 +86,9 @@ bool RobotGrid::IsCompoundParticleShown() const {
 }
 
 void RobotGrid::Awake() {
-    mUI = ChildComponent<GridMarker>(transform(), "Marker");
-    mUnParticleSystem = ChildComponent<GridParticle>(transform(), "UnlockEffect");
-    mCompoundParticle = ChildComponent<GridParticle>(transform(), "CompoundEffect");
+    mUI = UiParts::ChildComponent<GridMarker>(transform(), "Marker");
+    mUnParticleSystem = UiParts::ChildComponent<GridParticle>(transform(), "UnlockEffect");
+    mCompoundParticle = UiParts::ChildComponent<GridParticle>(transform(), "CompoundEffect");
 }
 
 platform::Routine RobotGrid::mParticleLoop() {

@@ -43,6 +43,13 @@ int UnitCount(const std::vector<platform::Ref<RobotTeam>>& teams) {
     return count;
 }
 
+int LivingUnits(const std::vector<platform::Ref<RobotTeam>>& teams) {
+    int alive = 0;
+    for (const auto& ref : teams)
+        if (const RobotTeam* team = ref.get()) alive += team->LivingCount();
+    return alive;
+}
+
 std::vector<RobotTeam*> Live(const std::vector<platform::Ref<RobotTeam>>& teams) {
     std::vector<RobotTeam*> out;
     for (const auto& ref : teams)
@@ -304,6 +311,14 @@ int RobotTeamManager::GetTeamNumber() const {
 
 int RobotTeamManager::GetEnemyNumber() const {
     return UnitCount(mEnemyTeamInBattleList);
+}
+
+int RobotTeamManager::LivingTeamUnits() const {
+    return LivingUnits(mTeamInBattleList);
+}
+
+int RobotTeamManager::LivingEnemyUnits() const {
+    return LivingUnits(mEnemyTeamInBattleList);
 }
 
 void RobotTeamManager::ShowBlockTeamCheer() {

@@ -103,6 +103,9 @@ public:
     /// Units of the player's / the enemy's teams.
     int GetTeamNumber() const;
     int GetEnemyNumber() const;
+    /// Living units of the player's / the enemy's teams (gone teams count none).
+    int LivingTeamUnits() const;
+    int LivingEnemyUnits() const;
     /// The surviving enemy units cheer.
     void ShowBlockTeamCheer();
 

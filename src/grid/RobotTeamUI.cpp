@@ -2,6 +2,7 @@
 
 #include "battle/RobotTeam.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/render/Camera.h"
@@ -22,18 +23,10 @@ namespace {
 
 constexpr const char* kStarController = "TeamStar";
 
-template <class T>
-T* Part(const platform::Transform& root, const std::string& path) {
-    platform::Transform* t = root.Find(path);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
 platform::Image& BadgeImage(platform::Transform& parent, const std::string& name, const std::string& sprite,
                             platform::Vector2 position, platform::Vector2 size) {
-    platform::Image& image = UiBuilder::Image(parent, name, sprite, {0.5f, 0.5f}, position, size);
     // The badge floats over the grid: it must never take the pointer from it.
-    image.SetRaycastTarget(false);
-    return image;
+    return UiBuilder::Decor(parent, name, sprite, {0.5f, 0.5f}, position, size);
 }
 
 }  // namespace
@@ -67,15 +60,15 @@ RobotTeamUI& RobotTeamUI::Create(int sort_order) {
 
 void RobotTeamUI::Awake() {
     mInstance = this;
-    mRect = Part<platform::RectTransform>(transform(), "Badge");
-    mTeamIcon = Part<platform::Image>(transform(), "Badge/TeamIcon");
-    mMoveOKIcon = Part<platform::Image>(transform(), "Badge/Status");
+    mRect = UiParts::ChildComponent<platform::RectTransform>(transform(), "Badge");
+    mTeamIcon = UiParts::ChildComponent<platform::Image>(transform(), "Badge/TeamIcon");
+    mMoveOKIcon = UiParts::ChildComponent<platform::Image>(transform(), "Badge/Status");
     mStarIcon.clear();
     mStarAnimator.clear();
     for (int i = 0; i < kStarCount; ++i) {
         const std::string path = "Badge/Stars/Star" + std::to_string(i);
-        mStarIcon.emplace_back(Part<platform::Image>(transform(), path));
-        mStarAnimator.emplace_back(Part<platform::Animator>(transform(), path));
+        mStarIcon.emplace_back(UiParts::ChildComponent<platform::Image>(transform(), path));
+        mStarAnimator.emplace_back(UiParts::ChildComponent<platform::Animator>(transform(), path));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "battle/BattleTable.h"
 #include "battle/RobotTeam.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "grid/GetTeamPanel.h"
 #include "grid/RobotTeamManager.h"
 #include "grid/UnLockCardClip.h"
@@ -23,17 +24,6 @@ using platform::Vector2;
 namespace {
 
 constexpr Vector2 kCardSize{290, 380};
-
-template <class T>
-T* Part(const platform::GameObject& root, const std::string& path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? t->gameObject().GetComponent<T>() : nullptr;
-}
-
-platform::GameObject* Child(const platform::GameObject& root, const std::string& path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
 
 std::string CardPath(int index) {
     return "Cards/Card" + std::to_string(index);
@@ -70,12 +60,9 @@ UnlockTeamPanel& UnlockTeamPanel::Build(platform::Transform& canvas, const std::
         platform::Transform& c = card.transform();
         const bool spare = i >= kKindCount;
         UiBuilder::Image(c, "Mask", "ui/gallery_card", {0.5f, 0.5f}, {0, 0}, kCardSize);
-        UiBuilder::Image(c, "Icon", spare ? "ui/gallery_mystery" : "", {0.5f, 0.5f}, {0, 40}, {210, 210})
-            .SetRaycastTarget(false);
+        UiBuilder::Decor(c, "Icon", spare ? "ui/gallery_mystery" : "", {0.5f, 0.5f}, {0, 40}, {210, 210});
         UiBuilder::Label(c, "Name", spare ? "???" : "", {0.5f, 0.5f}, {0, -130}, {280, 64}, 40);
-        if (!spare)
-            UiBuilder::Image(c, "Star", "ui/gallery_star", {0.5f, 0.5f}, {105, 150}, {60, 60})
-                .SetRaycastTarget(false);
+        if (!spare) UiBuilder::Decor(c, "Star", "ui/gallery_star", {0.5f, 0.5f}, {105, 150}, {60, 60});
         UiBuilder::Label(c, "NewTag", "NEW", {0.5f, 0.5f}, {-90, 160}, {120, 56}, 42, true,
                          Color::FromRgb(0xffd23c))
             .gameObject()
@@ -94,17 +81,18 @@ UnlockTeamPanel& UnlockTeamPanel::Build(platform::Transform& canvas, const std::
 void UnlockTeamPanel::Awake() {
     BasePanel::Awake();
     const platform::GameObject& root = gameObject();
-    mBackdrop = Child(root, "Backdrop");
-    mTitle = Part<platform::Text>(root, "Title");
+    mBackdrop = UiParts::Child(root, "Backdrop");
+    mTitle = UiParts::ChildComponent<platform::Text>(root, "Title");
     mCards.clear();
     for (int i = 0; i < kCardCount; ++i) {
         const std::string path = CardPath(i);
-        mCards.push_back({Part<platform::Image>(root, path + "/Mask"),
-                          Part<platform::Image>(root, path + "/Icon"),
-                          Part<platform::Text>(root, path + "/Name"),
-                          Part<platform::Image>(root, path + "/Star"), Child(root, path + "/NewTag")});
+        mCards.push_back({UiParts::ChildComponent<platform::Image>(root, path + "/Mask"),
+                          UiParts::ChildComponent<platform::Image>(root, path + "/Icon"),
+                          UiParts::ChildComponent<platform::Text>(root, path + "/Name"),
+                          UiParts::ChildComponent<platform::Image>(root, path + "/Star"),
+                          UiParts::Child(root, path + "/NewTag")});
     }
-    if (auto* back = Part<platform::Button>(root, "BackButton"))
+    if (auto* back = UiParts::ChildComponent<platform::Button>(root, "BackButton"))
         back->onClick().AddListener([this] { OnClickBack(); }, this);
 }
 
@@ -113,8 +101,7 @@ bool UnlockTeamPanel::IsOpen() const {
 }
 
 bool UnlockTeamPanel::IsBackdropShown() const {
-    const platform::GameObject* backdrop = mBackdrop.get();
-    return backdrop && backdrop->activeInHierarchy();
+    return UiParts::IsActive(mBackdrop);
 }
 
 bool UnlockTeamPanel::IsCardLit(int index) const {
@@ -160,7 +147,7 @@ void UnlockTeamPanel::UnlockTeam(int team_id) {
     const std::vector<int>& unlocked = roster ? roster->mUnlockTeam : none;
     for (int i = 0; i < static_cast<int>(mCards.size()); ++i) {
         const GalleryCard& card = mCards[static_cast<size_t>(i)];
-        GetTeamPanel::SetShown(card.mNewTag, i < kKindCount && KindId(i) == team_id);
+        UiParts::SetShown(card.mNewTag, i < kKindCount && KindId(i) == team_id);
         // Kind 1 is the player's from the start: its card keeps its look.
         if (i == 0) continue;
         const bool lit =

@@ -2,6 +2,7 @@
 
 #include "battle/BattleTable.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "hub/BattleLosePanel.h"
 #include "hub/BattleWinBossPanel.h"
 #include "hub/BattleWinPanel.h"
@@ -31,30 +32,6 @@ using platform::GameObject;
 const Color kBackdrop{0.02f, 0.04f, 0.10f, 0.62f};
 const Color kGlow = Color::FromRgb(0xfff0a0, 0.55f);
 
-GameObject* Child(const GameObject& root, const char* path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
-template <class T>
-T* ChildComponent(const GameObject& root, const char* path) {
-    GameObject* go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-bool Visible(const platform::Ref<GameObject>& object) {
-    const GameObject* go = object.get();
-    return go && go->activeInHierarchy();
-}
-
-platform::Image& Decor(platform::Transform& parent, const std::string& name, const std::string& sprite,
-                       platform::Vector2 anchor, platform::Vector2 position, platform::Vector2 size,
-                       Color color) {
-    platform::Image& image = UiBuilder::Image(parent, name, sprite, anchor, position, size, color);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
 }  // namespace
 
 BattleResultPanel::BattleResultPanel(const BattleResultPanel& other)
@@ -73,12 +50,13 @@ GameObject& BattleResultPanel::BuildScreen(platform::Transform& canvas, const st
     // The dim stops under the HUD's top band, so that the score and its multiplication stay in view. It
     // takes the taps: nothing behind a result screen is pressed through it.
     UiBuilder::Image(root, "Backdrop", "ui/white", {0.5f, 0.5f}, {0, -210}, {1080, 1500}, kBackdrop);
-    Decor(root, "Glow", "ui/glow", {0.5f, 1.0f}, {0, -480}, {1000, 420}, kGlow);
+    UiBuilder::Decor(root, "Glow", "ui/glow", {0.5f, 1.0f}, {0, -480}, {1000, 420}, kGlow);
     UiBuilder::Label(root, "Title", title, {0.5f, 1.0f}, {0, -480}, {1000, 170}, 120, true, title_color);
 
     // The reward line sits where the reel stands: the reel covers it while it rolls and hides when done.
     GameObject& reward = UiBuilder::Widget(root, "Reward", {0.5f, 0.5f}, {0, -30}, {640, 160});
-    Decor(reward.transform(), "Coin", "ui/coin", {0.5f, 0.5f}, {-190, 0}, {130, 130}, Color::white());
+    UiBuilder::Decor(reward.transform(), "Coin", "ui/coin", {0.5f, 0.5f}, {-190, 0}, {130, 130},
+                     Color::white());
     UiBuilder::Label(reward.transform(), "RewardText", "", {0.5f, 0.5f}, {70, 0}, {420, 160}, 130, true,
                      Color::FromRgb(0xffd54a));
 
@@ -87,10 +65,13 @@ GameObject& BattleResultPanel::BuildScreen(platform::Transform& canvas, const st
 
     platform::Button& video = UiBuilder::Button(root, "VideoBut", "ui/button_blue", "", {0.5f, 0.5f},
                                                 {0, -520}, {520, 150}, Color::white());
-    Decor(video.transform(), "PlayIcon", "ui/icon_play", {0.5f, 0.5f}, {-185, 0}, {80, 80}, Color::white());
-    Decor(video.transform(), "CoinIcon", "ui/coin", {0.5f, 0.5f}, {-105, 0}, {76, 76}, Color::white());
+    UiBuilder::Decor(video.transform(), "PlayIcon", "ui/icon_play", {0.5f, 0.5f}, {-185, 0}, {80, 80},
+                     Color::white());
+    UiBuilder::Decor(video.transform(), "CoinIcon", "ui/coin", {0.5f, 0.5f}, {-105, 0}, {76, 76},
+                     Color::white());
     UiBuilder::Label(video.transform(), "Text", video_label, {0.5f, 0.5f}, {80, 0}, {260, 150}, 76);
-    Decor(video.transform(), "WaitingCircle", "ui/spinner", {0.5f, 0.5f}, {205, 0}, {76, 76}, Color::white());
+    UiBuilder::Decor(video.transform(), "WaitingCircle", "ui/spinner", {0.5f, 0.5f}, {205, 0}, {76, 76},
+                     Color::white());
 
     UiBuilder::Button(root, "NextBut", "ui/button_green", "NEXT", {0.5f, 0.5f}, {0, -700}, {400, 130},
                       Color::white());
@@ -101,16 +82,16 @@ void BattleResultPanel::Awake() {
     BasePanel::Awake();
     const GameObject& root = gameObject();
     mAnimator = root.GetComponent<platform::Animator>();
-    mButtonNext = Child(root, "NextBut");
-    mButtonVideo = Child(root, "VideoBut");
-    mVideoButton = ChildComponent<platform::Button>(root, "VideoBut");
-    mVideoPlayIcon = ChildComponent<platform::Image>(root, "VideoBut/PlayIcon");
-    mVideoCoinIcon = ChildComponent<platform::Image>(root, "VideoBut/CoinIcon");
-    mVideoText = ChildComponent<platform::Text>(root, "VideoBut/Text");
-    mVideoWaitingCircle = Child(root, "VideoBut/WaitingCircle");
-    mRewardText = ChildComponent<platform::Text>(root, "Reward/RewardText");
+    mButtonNext = UiParts::Child(root, "NextBut");
+    mButtonVideo = UiParts::Child(root, "VideoBut");
+    mVideoButton = UiParts::ChildComponent<platform::Button>(root, "VideoBut");
+    mVideoPlayIcon = UiParts::ChildComponent<platform::Image>(root, "VideoBut/PlayIcon");
+    mVideoCoinIcon = UiParts::ChildComponent<platform::Image>(root, "VideoBut/CoinIcon");
+    mVideoText = UiParts::ChildComponent<platform::Text>(root, "VideoBut/Text");
+    mVideoWaitingCircle = UiParts::Child(root, "VideoBut/WaitingCircle");
+    mRewardText = UiParts::ChildComponent<platform::Text>(root, "Reward/RewardText");
 
-    if (platform::Button* next = ChildComponent<platform::Button>(root, "NextBut"))
+    if (platform::Button* next = UiParts::ChildComponent<platform::Button>(root, "NextBut"))
         next->onClick().AddListener([this] { OnClickNext(); }, this);
     if (platform::Button* video = mVideoButton.get())
         video->onClick().AddListener([this] { OnClickVideo(); }, this);
@@ -143,11 +124,11 @@ void BattleResultPanel::ShowButtons(bool next, bool video) {
 }
 
 bool BattleResultPanel::IsNextShown() const {
-    return Visible(mButtonNext);
+    return UiParts::IsActive(mButtonNext);
 }
 
 bool BattleResultPanel::IsVideoShown() const {
-    return Visible(mButtonVideo);
+    return UiParts::IsActive(mButtonVideo);
 }
 
 bool BattleResultPanel::HaveRewardVideo() {

@@ -2,6 +2,7 @@
 
 #include "core/UiBuilder.h"
 #include "hub/BattleWinBossPanel.h"
+#include "hub/RollerParts.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
@@ -25,33 +26,14 @@ constexpr float kReelX = 140;
 constexpr int kUnitTurns = 5;
 constexpr int kStarTurns = 6;
 
-const Color kFrame = Color::FromRgb(0x1c2f5c, 0.96f);
-const Color kReelBack = Color::FromRgb(0xf4f7ff);
-const Color kPointer = Color::FromRgb(0xffd23f);
-
-float EaseOut(float t) {
-    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - u * u * u;
-}
-
-float WrapCell(float y, float cell, int count) {
-    const float span = cell * static_cast<float>(count);
-    float v = std::fmod(y + span / 2, span);
-    if (v < 0) v += span;
-    return v - span / 2;
-}
-
 void BuildReel(platform::Transform& parent, const char* name, float x, const std::string& caption_sprite) {
-    UiBuilder::Image(parent, std::string(name) + "Back", "ui/card_panel", {0.5f, 0.5f}, {x, -30},
-                     {220, kCell * BossRoller::kImageCount}, kReelBack)
-        .SetRaycastTarget(false);
-    UiBuilder::Image(parent, std::string(name) + "Caption", caption_sprite, {0.5f, 0.5f}, {x, 205}, {80, 80})
-        .SetRaycastTarget(false);
+    RollerParts::BuildReelBack(parent, std::string(name) + "Back", x, -30, 220,
+                               kCell * BossRoller::kImageCount);
+    UiBuilder::Decor(parent, std::string(name) + "Caption", caption_sprite, {0.5f, 0.5f}, {x, 205}, {80, 80});
     platform::GameObject& reel = UiBuilder::Widget(parent, name, {0.5f, 0.5f}, {x, -30}, {220, kCell});
     for (int i = 0; i < BossRoller::kImageCount; ++i)
-        UiBuilder::Image(reel.transform(), "Image" + std::to_string(i), "ui/white", {0.5f, 0.5f}, {0, 0},
-                         {116, 116})
-            .SetRaycastTarget(false);
+        UiBuilder::Decor(reel.transform(), "Image" + std::to_string(i), "ui/white", {0.5f, 0.5f}, {0, 0},
+                         {116, 116});
 }
 
 void CollectReel(const platform::GameObject& root, const char* name,
@@ -68,11 +50,11 @@ void LayOutReel(const std::vector<platform::Ref<platform::Image>>& images, float
         platform::Image* image = images[i].get();
         if (!image) continue;
         const float rest = i == 0 ? 0.0f : (i == 1 ? kCell : -kCell);
-        const float y = WrapCell(rest + whole * (1.0f - t), kCell, BossRoller::kImageCount);
+        const float y = RollerParts::WrapCell(rest + whole * (1.0f - t), kCell, BossRoller::kImageCount);
         if (auto* rect = image->gameObject().GetComponent<platform::RectTransform>())
             rect->SetAnchoredPosition({0, y});
         Color c = image->color();
-        c.a = 1.0f - 0.75f * std::min(1.0f, std::abs(y) / (kCell * 1.5f));
+        c.a = RollerParts::EdgeAlpha(y, kCell);
         image->SetColor(c);
     }
 }
@@ -98,19 +80,11 @@ BossRoller::BossRoller(const BossRoller& other)
       mStarResult(other.mStarResult) {}
 
 BossRoller& BossRoller::Build(platform::Transform& window) {
-    platform::GameObject& root = UiBuilder::Widget(window, "Roller", {0.5f, 0.5f}, {0, 0}, {640, 520});
-    root.AddComponent<platform::Animator>().SetController(kController);
+    platform::GameObject& root = RollerParts::BuildWindow(window, kController);
     platform::Transform& t = root.transform();
-    UiBuilder::Image(t, "Frame", "ui/card_panel", {0.5f, 0.5f}, {0, 0}, {640, 520}, kFrame)
-        .SetRaycastTarget(false);
     BuildReel(t, "UnitReel", -kReelX, "ui/icon_cards");
     BuildReel(t, "StarReel", kReelX, "ui/star");
-    UiBuilder::Image(t, "PointerL", "ui/arrow", {0.5f, 0.5f}, {-kReelX - 140, -30}, {50, 50}, kPointer)
-        .transform()
-        .SetLocalEulerAngles({0, 0, -90});
-    UiBuilder::Image(t, "PointerR", "ui/arrow", {0.5f, 0.5f}, {kReelX + 140, -30}, {50, 50}, kPointer)
-        .transform()
-        .SetLocalEulerAngles({0, 0, 90});
+    RollerParts::BuildPointers(t, kReelX + 140, -30);
     return root.AddComponent<BossRoller>();
 }
 
@@ -140,8 +114,8 @@ void BossRoller::Update() {
 
 void BossRoller::LayOutReels(float t) {
     // The unit reel stops first, at 85 % of the clip; the star reel at its end.
-    LayOutReel(mImage1List, EaseOut(std::min(1.0f, t / 0.85f)), kUnitTurns);
-    LayOutReel(mImage2List, EaseOut(t), kStarTurns);
+    LayOutReel(mImage1List, RollerParts::EaseOut(std::min(1.0f, t / 0.85f)), kUnitTurns);
+    LayOutReel(mImage2List, RollerParts::EaseOut(t), kStarTurns);
 }
 
 // ---------------------------------------------------------------------------------------------------------

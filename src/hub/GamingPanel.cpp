@@ -7,9 +7,9 @@
 #include "battle/RobotTeam.h"
 #include "core/AccountConfig.h"
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "grid/RobotTeamManager.h"
 #include "hub/GamingPanelResultScore.h"
-#include "hub/HorizontalLayoutGroup.h"
 #include "hub/MainUI.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
@@ -19,6 +19,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -57,41 +58,14 @@ const Color kOoopsText = Color::FromRgb(0xb4b8c0);
 constexpr float kTrackWidth = 720;
 constexpr float kBarHeight = 40;
 
-GameObject* Child(const GameObject& root, const std::string& path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
-template <class T>
-T* ChildComponent(const GameObject& root, const std::string& path) {
-    GameObject* go = Child(root, path);
-    return go ? go->GetComponent<T>() : nullptr;
-}
-
-void SetShown(const platform::Ref<GameObject>& object, bool shown) {
-    if (GameObject* go = object.get()) go->SetActive(shown);
-}
-
-bool Visible(const platform::Ref<GameObject>& object) {
-    const GameObject* go = object.get();
-    return go && go->activeInHierarchy();
-}
-
 void SetText(const platform::Ref<platform::Text>& text, const std::string& value) {
     if (platform::Text* t = text.get()) t->SetText(value);
 }
 
-platform::Image& Decor(platform::Transform& parent, const std::string& name, const std::string& sprite,
-                       Vector2 anchor, Vector2 position, Vector2 size, Color color) {
-    platform::Image& image = UiBuilder::Image(parent, name, sprite, anchor, position, size, color);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
 /// A horizontal bar: a dark track and a fill image over it, both `size`, centred in `parent`.
 platform::Image& Bar(platform::Transform& parent, Vector2 size, Color back, Color fill) {
-    Decor(parent, "BarBack", "ui/bar_back", {0.5f, 0.5f}, {0, 0}, size, back);
-    platform::Image& bar = Decor(parent, "Bar", "ui/bar_fill", {0.5f, 0.5f}, {0, 0}, size, fill);
+    UiBuilder::Decor(parent, "BarBack", "ui/bar_back", {0.5f, 0.5f}, {0, 0}, size, back);
+    platform::Image& bar = UiBuilder::Decor(parent, "Bar", "ui/bar_fill", {0.5f, 0.5f}, {0, 0}, size, fill);
     bar.SetType(platform::ImageType::Filled);
     bar.SetFillMethod(platform::FillMethod::Horizontal);
     bar.SetFillOrigin(0);
@@ -101,13 +75,6 @@ platform::Image& Bar(platform::Transform& parent, Vector2 size, Color back, Colo
 
 int CurrentScore() {
     return BattleTable::mInstance ? BattleTable::mInstance->mScore : 0;
-}
-
-int LivingUnits(const std::vector<platform::Ref<RobotTeam>>& teams) {
-    int alive = 0;
-    for (const auto& ref : teams)
-        if (const RobotTeam* team = ref.get()) alive += team->LivingCount();
-    return alive;
 }
 
 }  // namespace
@@ -127,24 +94,24 @@ GamingPanel& GamingPanel::Build(platform::Transform& canvas) {
     platform::Transform& root = panel.transform();
 
     // Top band: the score with its coin, the level under it; the back button in the left corner.
-    Decor(root, "TopBand", "ui/bar_top", {0.5f, 1.0f}, {0, -130}, {1080, 260}, kBand);
+    UiBuilder::Decor(root, "TopBand", "ui/bar_top", {0.5f, 1.0f}, {0, -130}, {1080, 260}, kBand);
     GameObject& score = UiBuilder::Widget(root, "Score", {0.5f, 1.0f}, {0, -85}, {600, 120});
-    Decor(score.transform(), "Coin", "ui/coin", {0.5f, 0.5f}, {-60, 0}, {96, 96}, Color::white());
+    UiBuilder::Decor(score.transform(), "Coin", "ui/coin", {0.5f, 0.5f}, {-60, 0}, {96, 96}, Color::white());
     platform::Text& money =
         UiBuilder::Label(score.transform(), "MoneyText", "0", {0.5f, 0.5f}, {50, 0}, {200, 120}, 92);
     money.SetColor(kGold);
-    score.AddComponent<HorizontalLayoutGroup>().mSpacing = 18;
+    score.AddComponent<platform::HorizontalLayoutGroup>().mSpacing = 18;
     UiBuilder::Label(root, "LevelText", "Level 1", {0.5f, 1.0f}, {0, -190}, {500, 70}, 52);
 
     platform::Button& back = UiBuilder::Button(root, "BackBut", "ui/button_round", "", {0.0f, 1.0f},
                                                {100, -100}, {130, 130}, kBackButton);
-    platform::Image& arrow =
-        Decor(back.transform(), "Icon", "ui/arrow", {0.5f, 0.5f}, {0, 0}, {80, 80}, Color::white());
+    platform::Image& arrow = UiBuilder::Decor(back.transform(), "Icon", "ui/arrow", {0.5f, 0.5f}, {0, 0},
+                                              {80, 80}, Color::white());
     arrow.transform().SetLocalEulerAngles({0, 0, 90});  // the arrow sprite points up; this one points back
 
     // Both sides' living units, and the tug-of-war bar under them.
     GameObject& counts = UiBuilder::Widget(root, "BlockNumber", {0.5f, 1.0f}, {0, -300}, {900, 80});
-    Decor(counts.transform(), "Pill", "ui/pill", {0.5f, 0.5f}, {0, 0}, {900, 80}, kPill);
+    UiBuilder::Decor(counts.transform(), "Pill", "ui/pill", {0.5f, 0.5f}, {0, 0}, {900, 80}, kPill);
     UiBuilder::Label(counts.transform(), "AllyText", "0", {0.0f, 0.5f}, {130, 0}, {240, 80}, 60, true,
                      kAllyColor);
     UiBuilder::Label(counts.transform(), "VS", "VS", {0.5f, 0.5f}, {0, 0}, {140, 80}, 48);
@@ -157,14 +124,15 @@ GamingPanel& GamingPanel::Build(platform::Transform& canvas) {
     UiBuilder::Widget(vs.transform(), "BarL", {0.5f, 0.5f}, {-kTrackWidth / 2, 0}, {4, kBarHeight});
     UiBuilder::Widget(vs.transform(), "BarR", {0.5f, 0.5f}, {kTrackWidth / 2, 0}, {4, kBarHeight});
     // Anchored at the group's left edge, which lies kVsIconOffset left of the track.
-    Decor(vs.transform(), "VsIcon", "ui/vs_marker", {0.0f, 0.5f}, {kVsIconOffset + kTrackWidth / 2, 12},
-          {40, 80}, Color::white());
+    UiBuilder::Decor(vs.transform(), "VsIcon", "ui/vs_marker", {0.0f, 0.5f},
+                     {kVsIconOffset + kTrackWidth / 2, 12}, {40, 80}, Color::white());
 
     // The boss bar, on boss levels.
     GameObject& boss = UiBuilder::Widget(root, "BossHp", {0.5f, 1.0f}, {0, -470}, {820, 80});
     boss.AddComponent<platform::Animator>().SetController("GamingPanelBossHp");
     Bar(boss.transform(), {720, 56}, kBossBack, kBossBar);
-    Decor(boss.transform(), "Skull", "ui/boss_icon", {0.0f, 0.5f}, {30, 0}, {90, 90}, Color::white());
+    UiBuilder::Decor(boss.transform(), "Skull", "ui/boss_icon", {0.0f, 0.5f}, {30, 0}, {90, 90},
+                     Color::white());
     UiBuilder::Label(boss.transform(), "BossHpText", "0/0", {0.5f, 0.5f}, {0, 0}, {600, 56}, 40);
     boss.SetActive(false);
 
@@ -177,7 +145,8 @@ GamingPanel& GamingPanel::Build(platform::Transform& canvas) {
     GameObject& banner = UiBuilder::Widget(root, "ArrowResult", {0.5f, 1.0f}, {0, -760}, {760, 200});
     banner.AddComponent<platform::CanvasGroup>();
     banner.AddComponent<platform::Animator>().SetController("GamingPanelBanner");
-    Decor(banner.transform(), "Back", "ui/banner_panel", {0.5f, 0.5f}, {0, 0}, {760, 200}, kBanner);
+    UiBuilder::Decor(banner.transform(), "Back", "ui/banner_panel", {0.5f, 0.5f}, {0, 0}, {760, 200},
+                     kBanner);
     UiBuilder::Label(banner.transform(), "Text", "", {0.5f, 0.5f}, {0, 0}, {720, 180}, 120);
     banner.SetActive(false);
 
@@ -191,30 +160,30 @@ GamingPanel& GamingPanel::Build(platform::Transform& canvas) {
 void GamingPanel::Awake() {
     BasePanel::Awake();
     const GameObject& root = gameObject();
-    mArrowResultAnimator = ChildComponent<platform::Animator>(root, "ArrowResult");
-    mArrowResultText = ChildComponent<platform::Text>(root, "ArrowResult/Text");
-    mMoneyText = ChildComponent<platform::Text>(root, "Score/MoneyText");
-    if (GameObject* score = Child(root, "Score")) {
+    mArrowResultAnimator = UiParts::ChildComponent<platform::Animator>(root, "ArrowResult");
+    mArrowResultText = UiParts::ChildComponent<platform::Text>(root, "ArrowResult/Text");
+    mMoneyText = UiParts::ChildComponent<platform::Text>(root, "Score/MoneyText");
+    if (GameObject* score = UiParts::Child(root, "Score")) {
         mMoneyTextTran = &score->transform();
-        mHorizontalLayoutGroup = score->GetComponent<HorizontalLayoutGroup>();
+        mHorizontalLayoutGroup = score->GetComponent<platform::HorizontalLayoutGroup>();
     }
-    mLevelText = ChildComponent<platform::Text>(root, "LevelText");
-    mAllyText = ChildComponent<platform::Text>(root, "BlockNumber/AllyText");
-    mEnemyText = ChildComponent<platform::Text>(root, "BlockNumber/EnemyText");
-    mBlockNumberRoot = Child(root, "BlockNumber");
-    mVsNumberRoot = Child(root, "VsNumber");
-    mVsNumberBar = ChildComponent<platform::Image>(root, "VsNumber/Bar");
-    BarL = ChildComponent<platform::RectTransform>(root, "VsNumber/BarL");
-    BarR = ChildComponent<platform::RectTransform>(root, "VsNumber/BarR");
-    mVsIcon = ChildComponent<platform::RectTransform>(root, "VsNumber/VsIcon");
-    mBossHpRoot = Child(root, "BossHp");
-    mBossHpBar = ChildComponent<platform::Image>(root, "BossHp/Bar");
-    mBossHpText = ChildComponent<platform::Text>(root, "BossHp/BossHpText");
-    mBossHpAnimator = ChildComponent<platform::Animator>(root, "BossHp");
-    mBackButton = Child(root, "BackBut");
-    RunAwayTime = ChildComponent<platform::Text>(root, "RunAwayTime");
+    mLevelText = UiParts::ChildComponent<platform::Text>(root, "LevelText");
+    mAllyText = UiParts::ChildComponent<platform::Text>(root, "BlockNumber/AllyText");
+    mEnemyText = UiParts::ChildComponent<platform::Text>(root, "BlockNumber/EnemyText");
+    mBlockNumberRoot = UiParts::Child(root, "BlockNumber");
+    mVsNumberRoot = UiParts::Child(root, "VsNumber");
+    mVsNumberBar = UiParts::ChildComponent<platform::Image>(root, "VsNumber/Bar");
+    BarL = UiParts::ChildComponent<platform::RectTransform>(root, "VsNumber/BarL");
+    BarR = UiParts::ChildComponent<platform::RectTransform>(root, "VsNumber/BarR");
+    mVsIcon = UiParts::ChildComponent<platform::RectTransform>(root, "VsNumber/VsIcon");
+    mBossHpRoot = UiParts::Child(root, "BossHp");
+    mBossHpBar = UiParts::ChildComponent<platform::Image>(root, "BossHp/Bar");
+    mBossHpText = UiParts::ChildComponent<platform::Text>(root, "BossHp/BossHpText");
+    mBossHpAnimator = UiParts::ChildComponent<platform::Animator>(root, "BossHp");
+    mBackButton = UiParts::Child(root, "BackBut");
+    RunAwayTime = UiParts::ChildComponent<platform::Text>(root, "RunAwayTime");
     if (!mGamingPanelResultScore)
-        if (GameObject* result = Child(root, "ResultScore"))
+        if (GameObject* result = UiParts::Child(root, "ResultScore"))
             mGamingPanelResultScore = result->GetComponent<GamingPanelResultScore>();
 
     if (platform::Button* button = mBackButton ? mBackButton->GetComponent<platform::Button>() : nullptr)
@@ -231,7 +200,7 @@ void GamingPanel::OnDestroy() {
 
 void GamingPanel::ShowPanel() {
     BasePanel::ShowPanel();
-    SetShown(mBackButton, true);
+    UiParts::SetShown(mBackButton, true);
     HideArrowResult();
     StopRunAwayCountdown();
     if (GamingPanelResultScore* result = mGamingPanelResultScore.get())
@@ -302,7 +271,7 @@ void GamingPanel::UpdateInfo() {
 }
 
 void GamingPanel::SetLayoutEnabled(bool enabled) {
-    if (HorizontalLayoutGroup* layout = mHorizontalLayoutGroup.get()) layout->SetEnabled(enabled);
+    if (platform::HorizontalLayoutGroup* layout = mHorizontalLayoutGroup.get()) layout->SetEnabled(enabled);
 }
 
 void GamingPanel::PulseLayoutGroup() {
@@ -334,8 +303,8 @@ void GamingPanel::AddScore(int money) {
 
 void GamingPanel::UpdateAllBlockText() {
     const RobotTeamManager* roster = RobotTeamManager::mInstance;
-    const int enemy = roster ? LivingUnits(roster->mEnemyTeamInBattleList) : 0;
-    const int ally = roster ? LivingUnits(roster->mTeamInBattleList) : 0;
+    const int enemy = roster ? roster->LivingEnemyUnits() : 0;
+    const int ally = roster ? roster->LivingTeamUnits() : 0;
     SetText(mEnemyText, std::to_string(enemy));
     SetText(mAllyText, std::to_string(ally));
     UpdateVsNumber(ally, enemy);
@@ -353,8 +322,8 @@ void GamingPanel::UpdateVsNumber(int ally, int enemy) {
         icon->SetAnchoredPosition({share * span + kVsIconOffset, 0});
     }
     const bool both_sides = ally > 0 && enemy > 0;
-    SetShown(mVsNumberRoot, both_sides);
-    SetShown(mBlockNumberRoot, both_sides);
+    UiParts::SetShown(mVsNumberRoot, both_sides);
+    UiParts::SetShown(mBlockNumberRoot, both_sides);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -377,7 +346,7 @@ void GamingPanel::UpdateBossHp() {
                 total += boss->mHP;
                 current += boss->mCurrentHp;
             }
-    SetShown(mBossHpRoot, any);
+    UiParts::SetShown(mBossHpRoot, any);
     if (!any) return;
     mBossHpTotal = total;
     mBossHpCurrent = current;
@@ -388,7 +357,7 @@ void GamingPanel::UpdateBossHp() {
 void GamingPanel::BossTakeDamage() {
     // The bar follows every hit; without this it would keep the health the bosses had when they arrived.
     UpdateBossHp();
-    if (platform::Animator* animator = mBossHpAnimator.get(); animator && Visible(mBossHpRoot))
+    if (platform::Animator* animator = mBossHpAnimator.get(); animator && UiParts::IsActive(mBossHpRoot))
         animator->SetTrigger("Damage");
 }
 
@@ -472,7 +441,6 @@ nlohmann::ordered_json GamingPanel::DescribeState() {
     const GamingPanel* hud = Current();
     if (!hud) return nullptr;
     auto text = [](const platform::Ref<platform::Text>& t) { return t ? t->text() : std::string(); };
-    auto shown = [](const platform::Component* c) { return c && c->gameObject().activeInHierarchy(); };
     const platform::Animator* banner = hud->mArrowResultAnimator.get();
     const platform::Image* boss_bar = hud->mBossHpBar.get();
     Json j;
@@ -481,16 +449,16 @@ nlohmann::ordered_json GamingPanel::DescribeState() {
     j["level"] = text(hud->mLevelText);
     j["ally"] = text(hud->mAllyText);
     j["enemy"] = text(hud->mEnemyText);
-    j["counts"] = Visible(hud->mBlockNumberRoot);
-    j["vsBar"] = Visible(hud->mVsNumberRoot);
-    j["banner"] = {{"shown", shown(banner)}, {"text", text(hud->mArrowResultText)}};
-    j["bossBar"] = {{"shown", Visible(hud->mBossHpRoot)},
+    j["counts"] = UiParts::IsActive(hud->mBlockNumberRoot);
+    j["vsBar"] = UiParts::IsActive(hud->mVsNumberRoot);
+    j["banner"] = {{"shown", UiParts::IsActive(banner)}, {"text", text(hud->mArrowResultText)}};
+    j["bossBar"] = {{"shown", UiParts::IsActive(hud->mBossHpRoot)},
                     {"text", text(hud->mBossHpText)},
                     {"fill", boss_bar ? std::round(boss_bar->fillAmount() * 1000.0f) / 1000.0f : 0.0f}};
-    j["countdown"] = {{"shown", shown(hud->RunAwayTime.get())},
+    j["countdown"] = {{"shown", UiParts::IsActive(hud->RunAwayTime.get())},
                       {"text", text(hud->RunAwayTime)},
                       {"seconds", hud->mRunAwayTime}};
-    j["backButton"] = Visible(hud->mBackButton);
+    j["backButton"] = UiParts::IsActive(hud->mBackButton);
     return j;
 }
 

@@ -12,6 +12,7 @@
 namespace platform {
 class Animator;
 class GameObject;
+class HorizontalLayoutGroup;
 class Image;
 class RectTransform;
 class Text;
@@ -21,7 +22,6 @@ class Transform;
 namespace Vantor {
 
 class GamingPanelResultScore;
-class HorizontalLayoutGroup;
 
 /// The overlay of a running battle: the launch rating banner, the battle's gold score with the level, both
 /// sides' living unit counts with a tug-of-war bar, the boss health bar, the fleeing bonus enemy's
@@ -59,7 +59,7 @@ public:
     platform::Ref<platform::Text> mArrowResultText;
     platform::Ref<platform::Text> mMoneyText;
     platform::Ref<platform::Transform> mMoneyTextTran;
-    platform::Ref<HorizontalLayoutGroup> mHorizontalLayoutGroup;
+    platform::Ref<platform::HorizontalLayoutGroup> mHorizontalLayoutGroup;
     platform::Ref<platform::Text> mLevelText;
     platform::Ref<platform::Text> mAllyText;
     platform::Ref<platform::Text> mEnemyText;

@@ -1,6 +1,7 @@
 #include "hub/GamingPanelResultScore.h"
 
 #include "core/UiBuilder.h"
+#include "core/UiParts.h"
 #include "hub/ScalerRoller.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
@@ -15,11 +16,6 @@ namespace {
 
 const platform::Color kScalerColor = platform::Color::FromRgb(0xffd23f);
 const platform::Color kMoneyColor = platform::Color::FromRgb(0xffffff);
-
-platform::Text* TextAt(const platform::GameObject& root, const char* path) {
-    platform::Transform* t = root.transform().Find(path);
-    return t ? t->gameObject().GetComponent<platform::Text>() : nullptr;
-}
 
 }  // namespace
 
@@ -42,8 +38,8 @@ GamingPanelResultScore& GamingPanelResultScore::Build(platform::Transform& paren
 void GamingPanelResultScore::Awake() {
     const platform::GameObject& root = gameObject();
     mAnimator = root.GetComponent<platform::Animator>();
-    mMoneyText = TextAt(root, "MoneyText");
-    mSaclerText = TextAt(root, "SaclerText");
+    mMoneyText = UiParts::ChildComponent<platform::Text>(root, "MoneyText");
+    mSaclerText = UiParts::ChildComponent<platform::Text>(root, "SaclerText");
     if (platform::Animator* animator = mAnimator.get()) {
         animator->AddEventHandler("X2ShowUp", *this, [this] { X2ShowUp(); });
         animator->AddEventHandler("X3ShowUp", *this, [this] { X3ShowUp(); });

@@ -5,6 +5,7 @@
 #include "core/AccountConfig.h"
 #include "core/BasePanel.h"
 #include "core/LoadingPanel.h"
+#include "core/UiParts.h"
 #include "grid/Get3TeamPanel.h"
 #include "grid/GetSynthesisPanel.h"
 #include "grid/GetTeamPanel.h"
@@ -45,15 +46,6 @@ double Round(float v) {
     return std::round(static_cast<double>(v) * 10.0) / 10.0;
 }
 
-bool Shown(const platform::Component* panel) {
-    return panel && panel->gameObject().activeInHierarchy();
-}
-
-bool Shown(const platform::Ref<platform::GameObject>& object) {
-    const platform::GameObject* go = object.get();
-    return go && go->activeInHierarchy();
-}
-
 std::string TextAt(const platform::Component& root, const std::string& path) {
     const platform::Transform* t = root.transform().Find(path);
     const platform::Text* text = t ? t->gameObject().GetComponent<platform::Text>() : nullptr;
@@ -68,7 +60,7 @@ Json TeamId(const platform::Ref<RobotTeam>& ref) {
 Json Reveal(const GetTeamPanel* panel) {
     if (!panel) return nullptr;
     Json j;
-    j["shown"] = Shown(panel);
+    j["shown"] = UiParts::IsActive(panel);
     j["open"] = panel->IsOpen();
     j["card1"] = {{"team", TeamId(panel->mGetTeam)},
                   {"name", TextAt(*panel, "Card1/Name")},
@@ -86,18 +78,18 @@ Json BuyItem(const MainPanelVideoItem& item) {
     Json j;
     j["type"] = team ? "team" : "grid";
     j["price"] = item.mPrice;
-    j["soldOut"] = Shown(item.mNoMoreGridButton);
-    j["buyButton"] = Shown(item.mBuyButton);
-    j["freeButton"] = Shown(item.mFreeButton);
+    j["soldOut"] = UiParts::IsActive(item.mNoMoreGridButton);
+    j["buyButton"] = UiParts::IsActive(item.mBuyButton);
+    j["freeButton"] = UiParts::IsActive(item.mFreeButton);
     const platform::Image* image = item.mBuyButtonImage.get();
     j["buttonSprite"] = image ? image->sprite() : "";
-    j["iconColoured"] = Shown(team ? item.mBuyIcon : item.mGridIcon);
+    j["iconColoured"] = UiParts::IsActive(team ? item.mBuyIcon : item.mGridIcon);
     if (team) {
         int pips = 0;
         for (size_t i = 1; i < item.mCardNum.size(); ++i)
-            pips += Shown(item.mCardNum[i]) ? 1 : 0;
+            pips += UiParts::IsActive(item.mCardNum[i]) ? 1 : 0;
         j["pips"] = pips;
-        j["glow"] = Shown(item.mButtonLight);
+        j["glow"] = UiParts::IsActive(item.mButtonLight);
     }
     return j;
 }
@@ -147,15 +139,15 @@ CommandResult State(const CommandArgs& args) {
 
     const LoadingPanel* loading = LoadingPanel::mInstance;
     j["panels"] = {{"LoadingPanel", loading && loading->IsShown()},
-                   {"MainPanel", Shown(panel)},
-                   {"GoldPanel", Shown(hub->mGoldPanel.get())},
-                   {"WeekPanel", Shown(hub->mWeekPanel.get())},
-                   {"GetTeamPanel", Shown(hub->mGetTeamPanel.get())},
-                   {"GetGoldPanel", Shown(hub->mGetGoldPanel.get())},
-                   {"Get3TeamPanel", Shown(hub->mGet3TeamPanel.get())},
-                   {"GetSynthesisPanel", Shown(hub->mGetSynthesisPanel.get())},
-                   {"UnlockTeamPanel", Shown(hub->mUnlockTeamPanel.get())},
-                   {"SaveNoticePanel", Shown(hub->mSaveNoticePanel.get())}};
+                   {"MainPanel", UiParts::IsActive(panel)},
+                   {"GoldPanel", UiParts::IsActive(hub->mGoldPanel.get())},
+                   {"WeekPanel", UiParts::IsActive(hub->mWeekPanel.get())},
+                   {"GetTeamPanel", UiParts::IsActive(hub->mGetTeamPanel.get())},
+                   {"GetGoldPanel", UiParts::IsActive(hub->mGetGoldPanel.get())},
+                   {"Get3TeamPanel", UiParts::IsActive(hub->mGet3TeamPanel.get())},
+                   {"GetSynthesisPanel", UiParts::IsActive(hub->mGetSynthesisPanel.get())},
+                   {"UnlockTeamPanel", UiParts::IsActive(hub->mUnlockTeamPanel.get())},
+                   {"SaveNoticePanel", UiParts::IsActive(hub->mSaveNoticePanel.get())}};
     j["reveal"] = Reveal(hub->mGetTeamPanel.get());
     j["goldGift"] = Reveal(hub->mGetGoldPanel.get());
 

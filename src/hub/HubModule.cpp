@@ -1,5 +1,6 @@
 #include "hub/HubModule.h"
 
+#include "core/UiParts.h"
 #include "grid/Get3TeamPanel.h"
 #include "grid/GetTeamPanel.h"
 #include "grid/GoldPanel.h"
@@ -17,10 +18,6 @@ namespace Vantor {
 
 namespace {
 
-bool Shown(const platform::Component* panel) {
-    return panel && panel->gameObject().activeInHierarchy();
-}
-
 /// The grid takes no input while a panel that owns the pointer shows, or without the hub.
 bool IsGridInputBlocked() {
     const MainUI* hub = MainUI::mInstance;
@@ -32,7 +29,8 @@ bool IsGridInputBlocked() {
         return true;
     // The shop and the level-six panel block it too once they exist.
     // The hub's own modal panels cover the grid with their backdrops as well.
-    return Shown(hub->mGoldPanel.get()) || Shown(hub->mWeekPanel.get()) || Shown(hub->mSaveNoticePanel.get());
+    return UiParts::IsActive(hub->mGoldPanel.get()) || UiParts::IsActive(hub->mWeekPanel.get()) ||
+           UiParts::IsActive(hub->mSaveNoticePanel.get());
 }
 
 void SetGridHooks() {

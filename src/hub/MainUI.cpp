@@ -46,13 +46,6 @@ MainUI* MainUI::mInstance = nullptr;
 
 namespace {
 
-int LivingUnits(const std::vector<platform::Ref<RobotTeam>>& teams) {
-    int alive = 0;
-    for (const auto& ref : teams)
-        if (const RobotTeam* team = ref.get()) alive += team->LivingCount();
-    return alive;
-}
-
 /// Surviving over starting units; 0 when the side started with none.
 float Ratio(int alive, int at_start) {
     return at_start > 0 ? static_cast<float>(alive) / static_cast<float>(at_start) : 0.0f;
@@ -215,8 +208,8 @@ void MainUI::BattleFinish(bool is_enemy_all_death, bool is_player_all_death) {
     (void)is_player_all_death;  // a mutual wipe-out is a win: only the enemy side is consulted
     RobotTeamManager* roster = RobotTeamManager::mInstance;
     const MainPanel* panel = mMainPanel.get();
-    const int enemy_alive = roster ? LivingUnits(roster->mEnemyTeamInBattleList) : 0;
-    const int player_alive = roster ? LivingUnits(roster->mTeamInBattleList) : 0;
+    const int enemy_alive = roster ? roster->LivingEnemyUnits() : 0;
+    const int player_alive = roster ? roster->LivingTeamUnits() : 0;
 
     BattleOutcome outcome;
     outcome.mFinished = true;

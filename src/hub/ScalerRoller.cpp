@@ -9,6 +9,7 @@
 #include "hub/GamingPanel.h"
 #include "hub/GamingPanelResultScore.h"
 #include "hub/MainUI.h"
+#include "hub/RollerParts.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
@@ -28,52 +29,23 @@ namespace {
 
 using platform::Color;
 
-const Color kFrame = Color::FromRgb(0x1c2f5c, 0.96f);
-const Color kReelBack = Color::FromRgb(0xf4f7ff);
-const Color kPointer = Color::FromRgb(0xffd23f);
-
-/// The reel slows onto its result like a slot machine: fast at first, easing out at the end.
-float EaseOut(float t) {
-    const float u = 1.0f - std::clamp(t, 0.0f, 1.0f);
-    return 1.0f - u * u * u;
-}
-
-/// Wraps `y` into the reel's span of `count` cells centred on 0.
-float WrapCell(float y, float cell, int count) {
-    const float span = cell * static_cast<float>(count);
-    float v = std::fmod(y + span / 2, span);
-    if (v < 0) v += span;
-    return v - span / 2;
-}
-
 }  // namespace
 
 ScalerRoller::ScalerRoller(const ScalerRoller& other)
     : ComponentT(other), mNumberSprite(other.mNumberSprite), mNumber(other.mNumber) {}
 
 ScalerRoller& ScalerRoller::Build(platform::Transform& window) {
-    platform::GameObject& root = UiBuilder::Widget(window, "Roller", {0.5f, 0.5f}, {0, 0}, {640, 520});
-    root.AddComponent<platform::Animator>().SetController(kController);
+    platform::GameObject& root = RollerParts::BuildWindow(window, kController);
     platform::Transform& t = root.transform();
-    UiBuilder::Image(t, "Frame", "ui/card_panel", {0.5f, 0.5f}, {0, 0}, {640, 520}, kFrame)
-        .SetRaycastTarget(false);
-    UiBuilder::Image(t, "ReelBack", "ui/card_panel", {0.5f, 0.5f}, {0, 0}, {300, kCellHeight * kImageCount},
-                     kReelBack)
-        .SetRaycastTarget(false);
+    RollerParts::BuildReelBack(t, "ReelBack", 0, 0, 300, kCellHeight * kImageCount);
     UiBuilder::Label(t, "X", "x", {0.5f, 0.5f}, {-250, 0}, {110, 150}, 110, true, Color::FromRgb(0xffd54a));
     platform::GameObject& reel = UiBuilder::Widget(t, "Reel", {0.5f, 0.5f}, {0, 0}, {300, kCellHeight});
     const std::vector<std::string> sprites{"ui/level_1", "ui/level_2", "ui/level_3"};
     for (int i = 0; i < kImageCount; ++i)
-        UiBuilder::Image(reel.transform(), "Image" + std::to_string(i), sprites[static_cast<size_t>(i) % 3],
-                         {0.5f, 0.5f}, {0, 0}, {124, 124})
-            .SetRaycastTarget(false);
+        UiBuilder::Decor(reel.transform(), "Image" + std::to_string(i), sprites[static_cast<size_t>(i) % 3],
+                         {0.5f, 0.5f}, {0, 0}, {124, 124});
     // The pay line: two pointers at the middle cell.
-    UiBuilder::Image(t, "PointerL", "ui/arrow", {0.5f, 0.5f}, {-170, 0}, {50, 50}, kPointer)
-        .transform()
-        .SetLocalEulerAngles({0, 0, -90});
-    UiBuilder::Image(t, "PointerR", "ui/arrow", {0.5f, 0.5f}, {170, 0}, {50, 50}, kPointer)
-        .transform()
-        .SetLocalEulerAngles({0, 0, 90});
+    RollerParts::BuildPointers(t, 170, 0);
     return root.AddComponent<ScalerRoller>();
 }
 
@@ -98,7 +70,7 @@ void ScalerRoller::Awake() {
 void ScalerRoller::Update() {
     const platform::Animator* animator = mAnimator.get();
     if (animator && animator->IsInState("Roll"))
-        LayOutReel(EaseOut(animator->normalizedTime()));
+        LayOutReel(RollerParts::EaseOut(animator->normalizedTime()));
     else
         LayOutReel(1.0f);
 }
@@ -109,14 +81,14 @@ void ScalerRoller::LayOutReel(float t) {
     const float travel = kCellHeight * kImageCount * kTurns * t;
     for (size_t i = 0; i < mRectList.size(); ++i) {
         const float rest = i == 0 ? 0.0f : (i == 1 ? kCellHeight : -kCellHeight);
-        const float y =
-            WrapCell(rest + kCellHeight * kImageCount * kTurns - travel, kCellHeight, kImageCount);
+        const float y = RollerParts::WrapCell(rest + kCellHeight * kImageCount * kTurns - travel, kCellHeight,
+                                              kImageCount);
         if (platform::RectTransform* rect = mRectList[i].get()) rect->SetAnchoredPosition({0, y});
         // Cells fade towards the window's edges, where they wrap round.
         if (i < mImageList.size())
             if (platform::Image* image = mImageList[i].get()) {
                 Color c = image->color();
-                c.a = 1.0f - 0.75f * std::min(1.0f, std::abs(y) / (kCellHeight * 1.5f));
+                c.a = RollerParts::EdgeAlpha(y, kCellHeight);
                 image->SetColor(c);
             }
     }

@@ -15,8 +15,7 @@ WeekPanel& WeekPanel::Build(platform::Transform& canvas) {
     UiBuilder::Image(root, "Window", "ui/card_panel", {0.5f, 0.5f}, {0, 0}, {900, 900},
                      platform::Color::FromRgb(0x243b6b));
     UiBuilder::Label(root, "Title", "WEEKLY GIFT", {0.5f, 0.5f}, {0, 340}, {800, 110}, 80);
-    UiBuilder::Image(root, "TeamIcon", "team/101_icon_up", {0.5f, 0.5f}, {0, 80}, {320, 320})
-        .SetRaycastTarget(false);
+    UiBuilder::Decor(root, "TeamIcon", "team/101_icon_up", {0.5f, 0.5f}, {0, 80}, {320, 320});
     UiBuilder::Label(root, "Text", "A level 6 team, every week", {0.5f, 0.5f}, {0, -160}, {800, 90}, 48,
                      false);
     UiBuilder::Button(root, "ClaimBut", "ui/button_green", "CLAIM", {0.5f, 0.5f}, {0, -330}, {420, 140},

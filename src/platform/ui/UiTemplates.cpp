@@ -2,6 +2,7 @@
 
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/TemplateFactory.h"
+#include "platform/render/TemplateFields.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -11,8 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <initializer_list>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,124 +19,6 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
-
-// Reads the fields of one component entry, remembering the first problem.
-class Fields {
-public:
-    Fields(const json& fields, std::string& error) : mFields(fields), mError(error) {}
-
-    bool Only(std::initializer_list<const char*> known) {
-        for (auto it = mFields.begin(); it != mFields.end(); ++it) {
-            if (it.key() == "type") continue;
-            bool found = false;
-            for (const char* k : known)
-                found = found || it.key() == k;
-            if (!found) return Fail("unknown field \"" + it.key() + "\"");
-        }
-        return true;
-    }
-
-    std::optional<Vector2> Vec2(const char* key) {
-        const json* v = Find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) {
-            Fail(std::string("\"") + key + "\" must be [x, y]");
-            return std::nullopt;
-        }
-        return Vector2{(*v)[0].get<float>(), (*v)[1].get<float>()};
-    }
-
-    std::optional<float> Number(const char* key) {
-        const json* v = Find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_number()) {
-            Fail(std::string("\"") + key + "\" must be a number");
-            return std::nullopt;
-        }
-        return v->get<float>();
-    }
-
-    std::optional<int> Integer(const char* key) {
-        const json* v = Find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_number_integer()) {
-            Fail(std::string("\"") + key + "\" must be an integer");
-            return std::nullopt;
-        }
-        return v->get<int>();
-    }
-
-    std::optional<bool> Bool(const char* key) {
-        const json* v = Find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_boolean()) {
-            Fail(std::string("\"") + key + "\" must be true or false");
-            return std::nullopt;
-        }
-        return v->get<bool>();
-    }
-
-    std::optional<std::string> String(const char* key) {
-        const json* v = Find(key);
-        if (!v) return std::nullopt;
-        if (!v->is_string()) {
-            Fail(std::string("\"") + key + "\" must be a string");
-            return std::nullopt;
-        }
-        return v->get<std::string>();
-    }
-
-    std::optional<Color> ColorField(const char* key) {
-        const json* v = Find(key);
-        if (!v) return std::nullopt;
-        if (v->is_string()) {
-            const std::string s = v->get<std::string>();
-            if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                auto byte = [&](size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
-                return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
-            }
-        } else if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
-            bool numbers = true;
-            for (const json& e : *v)
-                numbers = numbers && e.is_number();
-            if (numbers)
-                return Color{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
-                             v->size() == 4 ? (*v)[3].get<float>() : 1.0f};
-        }
-        Fail(std::string("\"") + key + "\" must be [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"");
-        return std::nullopt;
-    }
-
-    /// One of `names` (index into it).
-    template <class E, size_t N>
-    std::optional<E> Enum(const char* key, const std::pair<const char*, E> (&names)[N]) {
-        const std::optional<std::string> s = String(key);
-        if (!s) return std::nullopt;
-        std::string allowed;
-        for (const auto& [name, value] : names) {
-            if (*s == name) return value;
-            allowed += (allowed.empty() ? "" : ", ") + std::string(name);
-        }
-        Fail(std::string("\"") + key + "\" must be one of " + allowed);
-        return std::nullopt;
-    }
-
-    bool ok() const { return mError.empty(); }
-
-private:
-    const json* Find(const char* key) const {
-        if (!mError.empty() || !mFields.contains(key)) return nullptr;
-        return &mFields[key];
-    }
-    bool Fail(const std::string& what) {
-        if (mError.empty()) mError = what;
-        return false;
-    }
-
-    const json& mFields;
-    std::string& mError;
-};
 
 constexpr std::pair<const char*, RenderMode> kRenderModes[] = {{"overlay", RenderMode::ScreenSpaceOverlay},
                                                                {"camera", RenderMode::ScreenSpaceCamera}};
@@ -158,7 +39,7 @@ constexpr std::pair<const char*, TextAnchor> kAnchors[] = {
     {"LowerRight", TextAnchor::LowerRight}};
 
 bool BuildRectTransform(const json& fields, GameObject& go, std::string& error) {
-    Fields f(fields, error);
+    TemplateFields f(fields, error);
     if (!f.Only({"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"})) return false;
     const auto anchor_min = f.Vec2("anchorMin");
     const auto anchor_max = f.Vec2("anchorMax");
@@ -176,7 +57,7 @@ bool BuildRectTransform(const json& fields, GameObject& go, std::string& error) 
 }
 
 bool BuildCanvas(const json& fields, GameObject& go, std::string& error) {
-    Fields f(fields, error);
+    TemplateFields f(fields, error);
     if (!f.Only({"renderMode", "sortingOrder", "planeDistance", "referenceResolution"})) return false;
     const auto mode = f.Enum("renderMode", kRenderModes);
     const auto order = f.Integer("sortingOrder");
@@ -197,7 +78,7 @@ bool BuildCanvas(const json& fields, GameObject& go, std::string& error) {
 }
 
 bool BuildCanvasGroup(const json& fields, GameObject& go, std::string& error) {
-    Fields f(fields, error);
+    TemplateFields f(fields, error);
     if (!f.Only({"alpha", "interactable", "blocksRaycasts"})) return false;
     const auto alpha = f.Number("alpha");
     const auto interactable = f.Bool("interactable");
@@ -211,7 +92,7 @@ bool BuildCanvasGroup(const json& fields, GameObject& go, std::string& error) {
 }
 
 bool BuildImage(const json& fields, GameObject& go, std::string& error) {
-    Fields f(fields, error);
+    TemplateFields f(fields, error);
     if (!f.Only({"sprite", "color", "raycastTarget", "imageType", "fillMethod", "fillOrigin", "fillAmount",
                  "fillClockwise", "preserveAspect"}))
         return false;
@@ -240,7 +121,7 @@ bool BuildImage(const json& fields, GameObject& go, std::string& error) {
 }
 
 bool BuildText(const json& fields, GameObject& go, std::string& error) {
-    Fields f(fields, error);
+    TemplateFields f(fields, error);
     if (!f.Only(
             {"text", "fontSize", "color", "raycastTarget", "alignment", "bold", "outline", "outlineColor"}))
         return false;
@@ -271,7 +152,7 @@ bool BuildText(const json& fields, GameObject& go, std::string& error) {
 }
 
 bool BuildButton(const json& fields, GameObject& go, std::string& error) {
-    Fields f(fields, error);
+    TemplateFields f(fields, error);
     if (!f.Only({"interactable"})) return false;
     const auto interactable = f.Bool("interactable");
     if (!f.ok()) return false;

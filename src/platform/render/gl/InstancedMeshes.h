@@ -4,6 +4,7 @@
 #include "platform/kernel/Matrix4x4.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/LitShading.h"
 
 #include <array>
 #include <vector>
@@ -34,14 +35,7 @@ public:
     void Add(PrimitiveShape shape, const Matrix4x4& model, const Color& color, float glow, float stretch);
     size_t count() const;
 
-    struct Lighting {
-        Matrix4x4 viewProjection;
-        Vector3 cameraPosition;
-        Color fog;
-        float fogStart = 40.0f, fogEnd = 140.0f;
-        /// The view mirrors space (the camera's z flip): front faces wind clockwise on screen.
-        bool mirrored = true;
-    };
+    using Lighting = LitShading::Lighting;
     /// Draws everything added; returns the draw calls made and adds the triangles to `triangles`.
     int Draw(const Lighting& lighting, int& triangles);
 

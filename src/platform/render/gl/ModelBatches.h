@@ -4,7 +4,7 @@
 #include "platform/kernel/Matrix4x4.h"
 #include "platform/render/ModelPose.h"
 #include "platform/render/gl/GlProgram.h"
-#include "platform/render/gl/InstancedMeshes.h"
+#include "platform/render/gl/LitShading.h"
 
 #include <array>
 #include <map>
@@ -39,7 +39,7 @@ public:
              const Look& look);
     size_t count() const { return mCount; }
     /// Draws every figure added; returns the draw calls made and adds the triangles to `triangles`.
-    int Draw(const InstancedMeshes::Lighting& lighting, int& triangles);
+    int Draw(const LitShading::Lighting& lighting, int& triangles);
 
 private:
     struct Mesh {

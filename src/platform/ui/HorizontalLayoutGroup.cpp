@@ -1,4 +1,4 @@
-#include "hub/HorizontalLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 
 #include "platform/kernel/GameObject.h"
 #include "platform/ui/RectTransform.h"
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace Vantor {
+namespace platform {
 
 namespace {
 
@@ -23,27 +23,27 @@ size_t CodePoints(const std::string& text) {
 
 }  // namespace
 
-float HorizontalLayoutGroup::TextWidth(const platform::Text& text) {
+float HorizontalLayoutGroup::TextWidth(const Text& text) {
     const float advance = text.bold() ? kBoldAdvance : kRegularAdvance;
     return static_cast<float>(CodePoints(text.text())) * advance * static_cast<float>(text.fontSize());
 }
 
 void HorizontalLayoutGroup::Layout() {
-    std::vector<platform::RectTransform*> row;
-    for (platform::GameObject* child : gameObject().ChildObjects()) {
+    std::vector<RectTransform*> row;
+    for (GameObject* child : gameObject().ChildObjects()) {
         if (!child->activeSelf()) continue;
-        platform::RectTransform& rect = platform::RectTransform::Ensure(*child);
-        if (const platform::Text* text = child->GetComponent<platform::Text>())
+        RectTransform& rect = RectTransform::Ensure(*child);
+        if (const Text* text = child->GetComponent<Text>())
             rect.SetSizeDelta({TextWidth(*text), rect.sizeDelta().y});
         row.push_back(&rect);
     }
     if (row.empty()) return;
     float total = mSpacing * static_cast<float>(row.size() - 1);
-    for (const platform::RectTransform* rect : row)
+    for (const RectTransform* rect : row)
         total += rect->sizeDelta().x;
     // Children are centre-anchored: x runs from the group's middle.
     float left = -total / 2;
-    for (platform::RectTransform* rect : row) {
+    for (RectTransform* rect : row) {
         const float width = rect->sizeDelta().x;
         const float x = left + width * rect->pivot().x;
         rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
@@ -51,4 +51,4 @@ void HorizontalLayoutGroup::Layout() {
     }
 }
 
-}  // namespace Vantor
+}  // namespace platform
