@@ -61,7 +61,9 @@ protected:
     /// Boots with two equal level-1 teams on slots 103 and 104 and slot 105 free, the sound on if asked.
     void BootWithTwins(bool sound_on = false) {
         Boot();
-        if (sound_on) ASSERT_TRUE(Command(std::string("set ") + AccountConfig::kAudioOn + " True").ok);
+        if (sound_on) {
+            ASSERT_TRUE(Command(std::string("set ") + AccountConfig::kAudioOn + " True").ok);
+        }
         ASSERT_TRUE(Command(std::string("set ") + AccountConfig::kRobotTeamGrid + " 101:103,101:104,").ok);
         Restart();
         Frames(30);
@@ -238,7 +240,9 @@ TEST_F(GameLookTest, TheGridLiesOnTheGroundAndClearsTheLaneForTheFight) {
     for (const auto& ref : grid->mGridList) {
         const RobotGrid* slot = ref.get();
         const auto* tile = marker_of(*slot)->GetComponent<platform::SpriteRenderer>();
-        if (!slot->mIsUnlock) EXPECT_FALSE(tile->visible()) << "locked tiles leave the fight's lane";
+        if (!slot->mIsUnlock) {
+            EXPECT_FALSE(tile->visible()) << "locked tiles leave the fight's lane";
+        }
     }
 }
 
@@ -276,8 +280,9 @@ TEST_F(GameLookTest, TheCameraFramesTheGridAndEnemyThenFollowsTheFight) {
     EXPECT_EQ(platform::CameraRig::Key(rig->state()), "readytofight");
     EXPECT_LT(camera->transform().forward().y, -0.5f) << "looking down the field";
     for (const auto& ref : RobotGridManager::mInstance->mGridList)
-        if (const RobotGrid* slot = ref.get(); slot && slot->mIsUnlock)
+        if (const RobotGrid* slot = ref.get(); slot && slot->mIsUnlock) {
             EXPECT_TRUE(Inside(*camera, slot->transform().position())) << slot->mGridID;
+        }
     EXPECT_TRUE(Inside(*camera, CameraManager::mInstance->mReadyFightingEnemyTarget->position()));
 
     StartBattle();
