@@ -1,15 +1,17 @@
 // A whole battle, simulated headless from the start button to the finish, with N units a side (N = 50, 200,
 // 1000) in formations made for the benchmark: a mix of every team kind at level 2, packed on a lattice over
 // each side's half of the Grass stage. The real game runs (boot, hub, battle scene, effects, camera, real
-// Bullet and Detour); the player's arrow stops perfect. Reported per battle: wall time per frame (median and
-// mean) and per simulated second, and the share of each frame spent in Bullet's steps, in navigation and
-// in everything else (our own code: game logic, animators, tweens, UI).
+// Bullet and Detour); the player's arrow stops perfect. Reported per battle: wall time per frame (median,
+// p95, mean) and per simulated second, the same on this thread's CPU clock (steadier on a shared machine),
+// and the CPU time of each frame spent in Bullet's steps, in navigation and in everything else (our own
+// code: game logic, animators, tweens, UI).
 //
 // Bullet's share is timed around the physics world's fixed step, which also delivers the contact
 // callbacks; those run game code, so "own" is if anything under-counted.
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "battle/BattleArrow.h"
+#include "battle/BattleBuilder.h"
 #include "battle/BattleManager.h"
 #include "battle/BattleTable.h"
 #include "battle/RobotBase.h"
@@ -26,11 +28,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,12 +43,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// Seconds of CPU time this thread has used. On a shared machine the wall clock also counts the time other
+/// programs held the core; the split between the systems is taken on this clock.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 /// Frame-system probes around the physics world (fixed step, order 100) and the navigation agents
 /// (post-update and fixed step, order 50): the time between a pair of probes is that system's.
 struct Stopwatch {
     double physics = 0;
     double nav = 0;
-    Clock::time_point mark;
+    double mark = 0;
 };
 Stopwatch gWatch;
 
@@ -60,8 +72,8 @@ public:
 
 private:
     void Hit() {
-        const Clock::time_point now = Clock::now();
-        const double since = std::chrono::duration<double>(now - gWatch.mark).count();
+        const double now = ThreadSeconds();
+        const double since = now - gWatch.mark;
         if (mRole == Role::StopNav) gWatch.nav += since;
         if (mRole == Role::StopPhysics) gWatch.physics += since;
         gWatch.mark = now;
@@ -122,6 +134,19 @@ void Boot() {
     Tick();
 }
 
+/// The Grass stage under the builder's scene root, where the next release removes it. Releasing the first
+/// battle took its stage away; without ground the armies would fight in free fall.
+void PlaceStage() {
+    Vantor::BattleBuilder& builder = *Vantor::BattleBuilder::mInstance;
+    const platform::GameObject* source = platform::Resources::TryLoad("Stage/Grass");
+    if (!source) {
+        platform::Log::SetEnabled(true);
+        platform::Log::Error("bench_battle: no Stage/Grass template");
+        std::abort();
+    }
+    builder.mSceneObject = platform::GameObject::Instantiate(*source, builder.mSceneRoot.get());
+}
+
 /// The lattice point `k` of one side of `n` units: rows fill from the side's back towards the middle.
 platform::Vector3 LatticePoint(int k, int n, bool player) {
     const float step = LatticeStep(n);
@@ -159,7 +184,8 @@ void Spawn(int n, bool player, platform::Transform* holder) {
 }
 
 struct BattleRun {
-    std::vector<double> frameSeconds;
+    std::vector<double> frameSeconds;     // wall time
+    std::vector<double> frameCpuSeconds;  // this thread's CPU time
     double gameSeconds = 0;
     bool finished = false;
     bool won = false;
@@ -167,6 +193,7 @@ struct BattleRun {
 
 BattleRun RunBattle(int n) {
     Boot();
+    PlaceStage();
     // The enemy side is built inactive so that its units take their side from their layer when they awake.
     platform::GameObject* enemy_holder = platform::GameObject::Create("BenchEnemy");
     enemy_holder->SetActive(false);
@@ -184,15 +211,34 @@ BattleRun RunBattle(int n) {
     gWatch = {};
     const double start = platform::Time::time();
     while (!battle.mIsBattleFinish && platform::Time::time() - start < kMaxGameSeconds) {
-        gWatch.mark = Clock::now();
         const Clock::time_point begin = Clock::now();
+        const double cpu_begin = ThreadSeconds();
+        gWatch.mark = cpu_begin;
         Tick();
+        run.frameCpuSeconds.push_back(ThreadSeconds() - cpu_begin);
         run.frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     run.gameSeconds = platform::Time::time() - start;
     run.finished = battle.mIsBattleFinish;
     run.won = battle.mLastFinish.mEnemyAllDead;
     return run;
+}
+
+struct Spread {
+    double median = 0;
+    double p95 = 0;
+    double total = 0;
+};
+
+Spread SpreadOf(std::vector<double> seconds) {
+    Spread s;
+    if (seconds.empty()) return s;
+    for (double x : seconds)
+        s.total += x;
+    std::sort(seconds.begin(), seconds.end());
+    s.median = seconds[seconds.size() / 2];
+    s.p95 = seconds[seconds.size() * 95 / 100];
+    return s;
 }
 
 void BM_Battle(benchmark::State& state) {
@@ -206,21 +252,21 @@ void BM_Battle(benchmark::State& state) {
         physics = gWatch.physics;
         nav = gWatch.nav;
     }
-    std::vector<double> sorted = run.frameSeconds;
-    std::sort(sorted.begin(), sorted.end());
-    double total = 0;
-    for (double s : run.frameSeconds)
-        total += s;
+    const Spread wall = SpreadOf(run.frameSeconds);
+    const Spread cpu = SpreadOf(run.frameCpuSeconds);
     const double frames = static_cast<double>(std::max<size_t>(run.frameSeconds.size(), 1));
-    const double own = total - physics - nav;
+    const double own = cpu.total - physics - nav;
     state.counters["frames"] = frames;
     state.counters["game_s"] = run.gameSeconds;
     state.counters["finished"] = run.finished ? 1 : 0;
     state.counters["won"] = run.won ? 1 : 0;
-    state.counters["frame_ms_median"] = sorted.empty() ? 0 : 1e3 * sorted[sorted.size() / 2];
-    state.counters["frame_ms_p95"] = sorted.empty() ? 0 : 1e3 * sorted[sorted.size() * 95 / 100];
-    state.counters["frame_ms_mean"] = 1e3 * total / frames;
-    state.counters["ms_per_game_s"] = run.gameSeconds > 0 ? 1e3 * total / run.gameSeconds : 0;
+    state.counters["frame_ms_median"] = 1e3 * wall.median;
+    state.counters["frame_ms_p95"] = 1e3 * wall.p95;
+    state.counters["frame_ms_mean"] = 1e3 * wall.total / frames;
+    state.counters["cpu_ms_median"] = 1e3 * cpu.median;
+    state.counters["cpu_ms_p95"] = 1e3 * cpu.p95;
+    state.counters["cpu_ms_mean"] = 1e3 * cpu.total / frames;
+    state.counters["ms_per_game_s"] = run.gameSeconds > 0 ? 1e3 * wall.total / run.gameSeconds : 0;
     state.counters["bullet_ms_frame"] = 1e3 * physics / frames;
     state.counters["nav_ms_frame"] = 1e3 * nav / frames;
     state.counters["own_ms_frame"] = 1e3 * own / frames;

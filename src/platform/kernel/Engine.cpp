@@ -96,6 +96,7 @@ struct EngineAccess {
     }
     static void ClearStartListed(GameObject& go) { go.mStartListed = false; }
     static uint8_t PhasesOf(const Component& c) { return c.mPhases; }
+    static const std::vector<uint8_t>& ComponentPhases(const GameObject& go) { return go.mComponentPhases; }
 };
 
 namespace {
@@ -114,10 +115,11 @@ void ForEachRunningComponent(size_t phase, F&& f) {
         GameObject* go = objects[i];
         if (!go->activeInHierarchy()) continue;
         const auto& comps = go->components();
+        const std::vector<uint8_t>& phases = EngineAccess::ComponentPhases(*go);
         const size_t n = comps.size();
         for (size_t j = 0; j < n && j < comps.size(); ++j) {
+            if (!(phases[j] & bit)) continue;
             Component& c = *comps[j];
-            if (!(EngineAccess::PhasesOf(c) & bit)) continue;
             if (!c.started() || !c.live() || !c.enabled() || !c.IsAlive()) continue;
             f(c);
             if (!go->activeInHierarchy()) break;

@@ -48,6 +48,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->mOwner = this;
     mComponents.push_back(std::move(component));
     c->mPhases = c->Phases();
+    mComponentPhases.push_back(c->mPhases);
     Engine::ListPhases(*this, c->mPhases);
     if (!activeInHierarchy()) return;
     c->RunAwake();
@@ -145,6 +146,9 @@ void GameObject::CompactComponents() {
     if (!mDeadComponents) return;
     mDeadComponents = false;
     std::erase_if(mComponents, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
+    mComponentPhases.clear();
+    for (const auto& c : mComponents)
+        mComponentPhases.push_back(c->mPhases);
 }
 
 namespace {
@@ -221,6 +225,7 @@ GameObject* GameObject::CopyTree(const GameObject& source, Transform* parent) {
         if (c.get() == source.mTransform) go->mTransform = static_cast<Transform*>(copy.get());
         copy->mPhases = copy->Phases();
         Engine::ListPhases(*go, copy->mPhases);
+        go->mComponentPhases.push_back(copy->mPhases);
         go->mComponents.push_back(std::move(copy));
     }
     Transform& t = *go->mTransform;

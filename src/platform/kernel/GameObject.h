@@ -123,6 +123,9 @@ private:
     static GameObject* CopyForInstantiate(const GameObject& source, Transform* parent);
 
     std::vector<std::unique_ptr<Component>> mComponents;
+    /// The Phases() of each component, index for index: the frame's loops skip a component without
+    /// touching it.
+    std::vector<uint8_t> mComponentPhases;
     Transform* mTransform = nullptr;
     Scene* mScene = nullptr;
     std::string mTag = "Untagged";

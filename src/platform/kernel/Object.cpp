@@ -6,17 +6,20 @@
 #include <vector>
 
 namespace platform {
+
+detail::ObjectSlotTable detail::gObjectSlots;
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never issued, so a default Handle never resolves
     std::vector<uint32_t> free;
     uint64_t nextInstanceId = 1;
+
+    Registry() { Publish(); }
+    void Publish() { detail::gObjectSlots = {slots.data(), slots.size()}; }
 
     Handle Add(Object* o) {
         uint32_t index;
@@ -26,6 +29,7 @@ struct Registry {
         } else {
             index = static_cast<uint32_t>(slots.size());
             slots.push_back({});
+            Publish();
         }
         slots[index].object = o;
         return {index, slots[index].generation};
@@ -65,13 +69,6 @@ void Object::Unregister() {
     if (mHandle.index == 0) return;
     TheRegistry().Remove(mHandle);
     mHandle = {};
-}
-
-Object* Object::Resolve(Handle handle) {
-    Registry& r = TheRegistry();
-    if (handle.index == 0 || handle.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[handle.index];
-    return s.generation == handle.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() {

@@ -7,6 +7,7 @@
 namespace platform {
 
 class GameObject;
+class Object;
 
 /// A slot in the object registry: index plus the generation it was issued with.
 struct Handle {
@@ -14,6 +15,20 @@ struct Handle {
     uint32_t generation = 0;
     constexpr bool operator==(const Handle&) const = default;
 };
+
+namespace detail {
+/// One registry slot: the object holding it and the generation its handle must carry.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+/// The registry's slot table as it stands (engine-internal): Ref lookups read it inline.
+struct ObjectSlotTable {
+    const ObjectSlot* slots = nullptr;
+    size_t size = 0;
+};
+extern ObjectSlotTable gObjectSlots;
+}  // namespace detail
 
 /// Base of every engine object (game objects and components). Each live object owns one registry
 /// slot; `Ref<T>` resolves through that slot and tests false once the object is destroyed.
@@ -39,7 +54,12 @@ public:
     static void DestroyImmediate(Object* object);
 
     /// Looks up a live object by handle; nullptr when the slot was freed or reused.
-    static Object* Resolve(Handle handle);
+    static Object* Resolve(Handle handle) {
+        const detail::ObjectSlotTable& table = detail::gObjectSlots;
+        if (handle.index == 0 || handle.index >= table.size) return nullptr;
+        const detail::ObjectSlot& s = table.slots[handle.index];
+        return s.generation == handle.generation ? s.object : nullptr;
+    }
     /// Number of objects (game objects and components, templates included) that hold a registry slot now.
     static size_t LiveCount();
 

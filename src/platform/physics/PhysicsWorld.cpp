@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -78,6 +79,7 @@ struct KinematicTarget final : btMotionState {
 /// shape inside its body's rigid body (solid colliders of a body).
 struct PhysicsProxy {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, kept at hand for the per-step sync
     uint64_t id = 0;
     size_t slot = 0;
     PhysicsBody* body = nullptr;
@@ -91,12 +93,15 @@ struct PhysicsProxy {
     uint32_t poseVersion = kUnknownPose;  // the transform's poseVersion() when last synced
     int layer = 0;
     bool trigger = false;
-    bool orphan = false;  // its body left; re-attached at the next flush
+    bool orphan = false;   // its body left; re-attached at the next flush
+    bool watched = false;  // in the world's list for the per-step sync (see Impl::watched)
     uint32_t queryStamp = 0;
 };
 
 struct PhysicsBody {
     Rigidbody* rb = nullptr;
+    const GameObject* object = nullptr;  // the body's object and transform, kept at hand for the syncs
+    Transform* transform = nullptr;
     uint64_t id = 0;
     size_t slot = 0;
     KinematicTarget motion;
@@ -111,8 +116,13 @@ struct PhysicsBody {
     uint32_t poseVersion = kUnknownPose;  // the transform's poseVersion() when `position` was read
     int layer = 0;
     bool kinematic = false;
+    // In Bullet's world. A body without solid colliders stays out of it: it meets nothing, so the world
+    // steps it alone (see StepAlone), which spares Bullet the corpses and emptied team bodies of a battle.
     bool inBullet = false;
-    bool joining = false;  // joins Bullet at the next flush, once its colliders have attached
+    bool joining = false;  // built at the next flush, once its colliders have attached
+    // Outside Bullet, a kinematic body that stood still for a whole step of this length keeps the velocity
+    // that step gave it until it moves again (0: it moved).
+    float stillStep = 0;
 };
 
 namespace {
@@ -131,8 +141,6 @@ struct FilterInfo {
     const PhysicsBody* body = nullptr;
     int layer = 0;
     bool trigger = false;
-    /// A body with no solid collider: its empty shape meets nothing.
-    bool hollow = false;
     Motion motion = Motion::Static;
 };
 
@@ -148,22 +156,18 @@ FilterInfo Describe(const btCollisionObject* co) {
         const auto* b = static_cast<const PhysicsBody*>(co->getUserPointer());
         f.body = b;
         f.layer = b->layer;
-        f.hollow = co->getCollisionShape() == &b->empty;
         f.motion = b->kinematic ? Motion::Kinematic : Motion::Dynamic;
     }
     return f;
 }
 
-// Pairs worth tracking at all: a body never meets its own colliders, a body without solids meets
-// nothing, the layer matrix can rule a pair out, and two static colliders never meet. These only change
-// when an object joins the world again. Hollow bodies matter: the emptied bodies of a battle's teams and
-// corpses all rest near each other, and their pairs (every one with every other) cost more than the
-// whole crowd's contacts.
+// Pairs worth tracking at all: a body never meets its own colliders, the layer matrix can rule a pair
+// out, and two static colliders never meet. These only change when an object joins the world again.
+// (Bodies without solids are not in Bullet's world, so they make no pairs either.)
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const FilterInfo a = Describe(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const FilterInfo b = Describe(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (a.hollow || b.hollow) return false;
         if (a.body && a.body == b.body) return false;
         if (LayersIgnore(a.layer, b.layer)) return false;
         return a.motion != Motion::Static || b.motion != Motion::Static;
@@ -171,16 +175,22 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 // The phone engine's rules that depend on motion, checked every step so that a body can switch between
-// kinematic and dynamic in place: collisions need a dynamic body on one side, triggers any body.
-bool MotionAllows(const FilterInfo& a, const FilterInfo& b) {
-    if (a.trigger || b.trigger) return a.motion != Motion::Static || b.motion != Motion::Static;
-    return a.motion == Motion::Dynamic || b.motion == Motion::Dynamic;
+// kinematic and dynamic in place: collisions need a dynamic body on one side, triggers any body. Read from
+// the Bullet objects' flags, which the world keeps in step with the colliders: triggers have no contact
+// response; a static collider is static only; bodies are kinematic or neither (Bullet adds the static flag
+// to a body of mass 0, so kinematic ones carry both); a trigger riding on a body counts as kinematic.
+constexpr int kStaticFlags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT;
+bool MotionAllows(const btCollisionObject& a, const btCollisionObject& b) {
+    const int fa = a.getCollisionFlags(), fb = b.getCollisionFlags();
+    if ((fa | fb) & btCollisionObject::CF_NO_CONTACT_RESPONSE)
+        return (fa & kStaticFlags) != btCollisionObject::CF_STATIC_OBJECT ||
+               (fb & kStaticFlags) != btCollisionObject::CF_STATIC_OBJECT;
+    return !(fa & kStaticFlags) || !(fb & kStaticFlags);
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    const FilterInfo a = Describe(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
-    const FilterInfo b = Describe(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
-    if (MotionAllows(a, b)) {
+    if (MotionAllows(*static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject),
+                     *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
         btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     } else if (pair.m_algorithm) {
         // The pair stopped counting: its contacts go with its algorithm.
@@ -202,11 +212,48 @@ struct DynamicsWorld final : btDiscreteDynamicsWorld {
     }
 };
 
+// One fixed step of a body outside Bullet's world, by the rules Bullet's step applies to a body that
+// touches nothing, in its order: a kinematic body takes its velocity from its move; a dynamic one gets
+// gravity and damping, the solver's velocity update (external force and gyroscopic term), then its
+// integration. Bullet's own per-body functions do the arithmetic, so such a body moves exactly as it
+// would inside the world.
+void StepAlone(PhysicsBody& b, float step) {
+    btRigidBody& body = *b.body;
+    if (body.isKinematicObject()) {
+        const bool still = body.getWorldTransform() == b.motion.target &&
+                           body.getInterpolationWorldTransform() == b.motion.target;
+        if (still && b.stillStep == step) return;  // the same pose in and out: the same velocity again
+        body.saveKinematicState(step);
+        b.stillStep = still ? step : 0.0f;
+        return;
+    }
+    body.applyGravity();
+    body.applyDamping(step);
+    btVector3 torque = body.getTotalTorque() * body.getInvInertiaTensorWorld() * step;
+    if (body.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+        torque += body.computeGyroscopicImpulseImplicit_Body(step);
+    body.setLinearVelocity(body.getLinearVelocity() + body.getTotalForce() * body.getInvMass() * step);
+    body.setAngularVelocity(body.getAngularVelocity() + torque);
+    body.setHitFraction(1);
+    btTransform next;
+    body.predictIntegratedTransform(step, next);
+    body.proceedToTransform(next);
+    body.clearForces();
+}
+
 // The Bullet objects proper; rebuilt whole on Engine::Reset so that no solver or broadphase state carries
 // over into the next scene.
 struct Bullet {
     PairFilter filter;
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools are allocated and touched whole up front (4096 of each by default, 4.4 MB). A battle
+    // of the game peaks at a few hundred contact pairs and 200 units a side at about 900; a crowd beyond
+    // the pools takes the rest from the heap.
+    btDefaultCollisionConfiguration config{[] {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }()};
     btCollisionDispatcher dispatcher{&config};
     // Sweep and prune: a crowd moves a little every step, which it handles by small incremental updates;
     // the tree broadphase re-collided every moved unit and cost twice as much at 2000 units. Its ray
@@ -301,6 +348,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsProxy>> proxies;  // in order of joining; null = left
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     std::vector<PhysicsProxy*> orphans;
+    // The proxies the per-step sync looks at, in slot order: all but the solids on their body's own
+    // transform, whose body's sync covers them (in a battle those are nearly all proxies).
+    std::vector<PhysicsProxy*> watched;
+    std::vector<PhysicsProxy*> watchScratch;
     std::vector<PhysicsBody*> joining;
     ContactTracker contacts;
     Vector3 gravity = kDefaultGravity;
@@ -406,6 +457,37 @@ struct PhysicsWorld::Impl {
             if (body) body->triggers.push_back(&p);
             AddStandalone(p);
         }
+        Watch(p, !(body && !p.trigger && p.transform == body->transform));
+    }
+
+    void Watch(PhysicsProxy& p, bool on) {
+        if (p.watched == on) return;
+        p.watched = on;
+        auto at = std::lower_bound(watched.begin(), watched.end(), p.slot,
+                                   [](const PhysicsProxy* x, size_t slot) { return x->slot < slot; });
+        if (on) {
+            watched.insert(at, &p);
+        } else {
+            assert(at != watched.end() && *at == &p);
+            watched.erase(at);
+        }
+    }
+
+    // The solids on the body's own transform, once it changed: moving keeps their scale, scaling does not.
+    void CheckOwnSolids(PhysicsBody& b, const Transform& t) {
+        const uint32_t version = t.poseVersion();
+        std::vector<PhysicsProxy*> rescaled;
+        for (PhysicsProxy* p : b.solids) {
+            if (p->watched || p->poseVersion == version) continue;
+            if (t.lossyScale() == p->scale)
+                p->poseVersion = version;
+            else
+                rescaled.push_back(p);
+        }
+        for (PhysicsProxy* p : rescaled) {
+            RefreshProxy(*p);
+            p->poseVersion = version;
+        }
     }
 
     void Detach(PhysicsProxy& p, bool rebuild = true) {
@@ -449,11 +531,15 @@ struct PhysicsWorld::Impl {
             shape = compound.get();
         }
         const bool newShape = shape != body.getCollisionShape() || compound || b.compound;
-        // Becoming hollow or solid changes which pairs the filter lets in: such a body joins again.
-        const bool refilter = b.inBullet && (body.getCollisionShape() == &b.empty) != (shape == &b.empty);
+        // Without solids it meets nothing: it leaves Bullet's world (and joins again once it has one).
+        const bool hollow = shape == &b.empty;
+        if (hollow && b.inBullet) {
+            world().removeRigidBody(&body);
+            b.inBullet = false;
+        }
         body.setCollisionShape(shape);
         // The pairs' collision algorithms were chosen for the old shape (and may point into it).
-        if (b.inBullet && newShape && !refilter)
+        if (b.inBullet && newShape)
             world().getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), &bullet->dispatcher);
         b.compound = std::move(compound);
         const uint32_t c = rb.constraints();
@@ -490,18 +576,19 @@ struct PhysicsWorld::Impl {
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         b.motion.target = pose;
+        b.stillStep = 0;
         body.setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mVelocity));
         body.setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mAngularVelocity));
-        if (refilter) {
-            Readd(body);
-        } else if (b.inBullet) {
+        if (b.inBullet) {
             world().updateSingleAabb(&body);
         } else {
             b.layer = rb.gameObject().layer();
             body.setUserIndex(kBodyTag);
             body.setUserPointer(&b);
-            world().AddBody(body);
-            b.inBullet = true;
+            if (!hollow) {
+                world().AddBody(body);
+                b.inBullet = true;
+            }
         }
         ApplyGravity(b);
     }
@@ -561,10 +648,11 @@ struct PhysicsWorld::Impl {
 
     // Before a step: transforms moved by the game move their colliders and bodies; queued forces apply.
     void PushTransforms(float step) {
-        for (auto& owned : proxies) {
-            if (!owned || owned->orphan) continue;
-            PhysicsProxy& p = *owned;
-            const Transform& t = p.collider->transform();
+        watchScratch = watched;  // refreshing a proxy may change the list
+        for (PhysicsProxy* each : watchScratch) {
+            if (each->orphan) continue;
+            PhysicsProxy& p = *each;
+            const Transform& t = *p.transform;
             // Most colliders neither move, scale nor change layer between steps (bodies carry theirs).
             const bool same_layer = !p.object || p.collider->gameObject().layer() == p.layer;
             if (t.poseVersion() == p.poseVersion && same_layer) continue;
@@ -592,14 +680,15 @@ struct PhysicsWorld::Impl {
             world().updateSingleAabb(p.object.get());
         }
         for (auto& owned : bodies) {
-            if (!owned || !owned->inBullet) continue;
+            if (!owned || owned->joining) continue;
             PhysicsBody& b = *owned;
             Rigidbody& rb = *b.rb;
-            if (rb.gameObject().layer() != b.layer) {
-                b.layer = rb.gameObject().layer();
-                Readd(*b.body);
+            if (b.object->layer() != b.layer) {
+                b.layer = b.object->layer();
+                if (b.inBullet) Readd(*b.body);
             }
-            const Transform& t = rb.transform();
+            const Transform& t = *b.transform;
+            if (t.poseVersion() != b.poseVersion) CheckOwnSolids(b, t);
             bool moved = false;
             if (t.poseVersion() != b.poseVersion) {
                 const Vector3 pos = t.position();
@@ -615,7 +704,12 @@ struct PhysicsWorld::Impl {
                 PushKinematic(b, rb, pos, rot, moved, step);
             else
                 PushDynamic(b, rb, pos, rot, moved, step);
+            if (!b.inBullet && step > 0.0f) StepAlone(b, step);
         }
+    }
+
+    void UpdateAabb(PhysicsBody& b) {
+        if (b.inBullet) world().updateSingleAabb(b.body.get());
     }
 
     void PushKinematic(PhysicsBody& b, Rigidbody& rb, const Vector3& pos, const Quaternion& rot, bool moved,
@@ -626,11 +720,12 @@ struct PhysicsWorld::Impl {
         rb.mPendingAcceleration = {};
         rb.mPendingVelocityChange = {};
         if (!moved && !swept) return;
+        b.stillStep = 0;
         const float jump = (target.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
         if (step <= 0.0f || (!swept && jump > kTeleportDistance)) {
             b.body->setWorldTransform(target);
             b.body->setInterpolationWorldTransform(target);
-            world().updateSingleAabb(b.body.get());
+            UpdateAabb(b);
         }
         b.motion.target = target;
     }
@@ -643,7 +738,7 @@ struct PhysicsWorld::Impl {
                 Pose(rb.mMovePosition.value_or(pos), rb.mMoveRotation.value_or(rot)) * b.offset;
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
-            world().updateSingleAabb(&body);
+            UpdateAabb(b);
             rb.mMovePosition.reset();
             rb.mMoveRotation.reset();
         }
@@ -662,12 +757,13 @@ struct PhysicsWorld::Impl {
     // After a step: dynamic bodies write their pose to their transform; every body's velocity is read back.
     void PullTransforms() {
         for (auto& owned : bodies) {
-            if (!owned || !owned->inBullet) continue;
+            if (!owned || owned->joining) continue;
             PhysicsBody& b = *owned;
             Rigidbody& rb = *b.rb;
             rb.mVelocity = FromBt(b.body->getLinearVelocity());
             rb.mAngularVelocity = FromBt(b.body->getAngularVelocity());
-            Transform& t = rb.transform();
+            Transform& t = *b.transform;
+            const uint32_t before = t.poseVersion();
             if (b.kinematic) {
                 if (!rb.mMovePosition && !rb.mMoveRotation) continue;
                 if (rb.mMovePosition) t.SetPosition(*rb.mMovePosition);
@@ -683,6 +779,9 @@ struct PhysicsWorld::Impl {
             b.position = t.position();
             b.rotation = t.rotation();
             b.poseVersion = t.poseVersion();
+            // Moving the object keeps the scale of the colliders on it: they need no look at the next sync.
+            for (PhysicsProxy* p : b.solids)
+                if (p->poseVersion == before && p->transform == &t) p->poseVersion = b.poseVersion;
         }
     }
 
@@ -728,6 +827,8 @@ struct PhysicsWorld::Impl {
         // Components of a reset engine are gone already: drop the records without touching them.
         contacts.Clear();
         orphans.clear();
+        watched.clear();
+        watchScratch.clear();
         joining.clear();
         bullet.reset();
         proxies.clear();
@@ -774,6 +875,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     auto owned = std::make_unique<PhysicsProxy>();
     PhysicsProxy& p = *owned;
     p.collider = &collider;
+    p.transform = &collider.transform();
     p.id = collider.GetInstanceID();
     p.slot = w.proxies.size();
     p.trigger = collider.isTrigger();
@@ -789,6 +891,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     PhysicsProxy* p = collider.mProxy;
     if (!p) return;
     w.Detach(*p);
+    w.Watch(*p, false);
     w.contacts.Forget(p->id);
     collider.mProxy = nullptr;
     w.proxies[p->slot].reset();
@@ -806,6 +909,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     auto owned = std::make_unique<PhysicsBody>();
     PhysicsBody& b = *owned;
     b.rb = &rb;
+    b.object = &rb.gameObject();
+    b.transform = &rb.transform();
     b.id = rb.GetInstanceID();
     b.slot = w.bodies.size();
     b.kinematic = rb.isKinematic();
@@ -909,7 +1014,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     mImpl->gravity = g;
     mImpl->world().setGravity(ToBt(g));
     for (auto& b : mImpl->bodies)
-        if (b && b->inBullet) mImpl->ApplyGravity(*b);
+        if (b && !b->joining) mImpl->ApplyGravity(*b);
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float max_distance, uint32_t layer_mask, RaycastHit& hit,

@@ -228,3 +228,141 @@ TEST_F(Dynamics, TheSameWorldBuiltTheSameWayStepsTheSameFrameForFrame) {
         ASSERT_EQ(first[i], second[i]) << "frames diverge at " << i;
     EXPECT_NE(first.front(), first.back());  // things did move
 }
+
+namespace {
+// A body without solid colliders is stepped apart from Bullet's world; it must move exactly as a body
+// that touches nothing does inside it. The twin carries a sphere of radius 1 and mass 2.5, whose inertia
+// (0.4 m r^2 = 1) equals the unit inertia a body without shapes gets, and sits on a layer the other one
+// ignores, so both start from the same pose and meet nothing.
+struct TwinCase {
+    const char* name;
+    bool kinematic;
+    bool gravity;
+    Vector3 velocity;
+    Vector3 spin;
+    uint32_t constraints;
+    float drag;
+};
+
+Rigidbody& Twin(const char* name, const TwinCase& c, bool solid, int layer) {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->transform().SetPosition({0.3f, 7.1f, -2.2f});
+    go->transform().SetRotation(Quaternion::Euler({10, 35, -20}));
+    auto& rb = go->AddComponent<Rigidbody>();
+    rb.SetMass(2.5f);
+    if (solid) go->AddComponent<SphereCollider>().SetRadius(1.0f);
+    rb.SetIsKinematic(c.kinematic);
+    rb.SetUseGravity(c.gravity);
+    rb.SetConstraints(c.constraints);
+    rb.SetDrag(c.drag);
+    rb.SetVelocity(c.velocity);
+    rb.SetAngularVelocity(c.spin);
+    return rb;
+}
+
+void ExpectSame(const Vector3& a, const Vector3& b, const char* what, const char* name, int step) {
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z)
+        << name << ", step " << step << ", " << what << ": (" << a.x << ", " << a.y << ", " << a.z
+        << ") against (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
+}  // namespace
+
+TEST_F(Dynamics, ABodyWithoutSolidCollidersMovesExactlyAsOneThatTouchesNothing) {
+    const TwinCase cases[] = {
+        {"flung and falling", false, true, {3, 5, -2}, {}, kConstraintsNone, 0},
+        {"tumbling", false, true, {1, 2, 0}, {1.5f, -2, 0.7f}, kConstraintsNone, 0},
+        {"upright with drag", false, true, {4, 0, 1}, {0, 3, 0}, kFreezeRotationX | kFreezeRotationZ, 0.8f},
+        {"weightless drift", false, false, {-0.5f, 0.25f, 2}, {0, 0, 0}, kFreezeRotation, 0},
+        {"kinematic, moved then still", true, false, {}, {}, kConstraintsNone, 0},
+    };
+    for (const TwinCase& c : cases) {
+        Engine::Reset();
+        Physics::IgnoreLayerCollision(kPlayer, kAI);
+        Rigidbody& solid = Twin("solid", c, true, kPlayer);
+        Rigidbody& hollow = Twin("hollow", c, false, kAI);
+        Steps(1);
+        ASSERT_TRUE(solid.hasSolidColliders() && !hollow.hasSolidColliders()) << c.name;
+        for (int step = 1; step <= 60; ++step) {
+            if (c.kinematic && step <= 30) {  // moved, then left standing
+                const Vector3 to{0.3f + 0.05f * static_cast<float>(step), 7.1f, -2.2f};
+                const Quaternion turn = Quaternion::Euler({0, 2.0f * static_cast<float>(step), 0});
+                for (Rigidbody* rb : {&solid, &hollow}) {
+                    rb->MovePosition(to);
+                    rb->MoveRotation(turn);
+                }
+            }
+            Steps(1);
+            ExpectSame(hollow.transform().position(), solid.transform().position(), "position", c.name, step);
+            const Quaternion a = hollow.transform().rotation(), b = solid.transform().rotation();
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w)
+                << c.name << ", step " << step << ": rotations differ";
+            ExpectSame(hollow.velocity(), solid.velocity(), "velocity", c.name, step);
+            ExpectSame(hollow.angularVelocity(), solid.angularVelocity(), "spin", c.name, step);
+            if (HasFailure()) return;
+        }
+        EXPECT_NE(hollow.transform().position(), (Vector3{0.3f, 7.1f, -2.2f})) << c.name << " did not move";
+    }
+}
+
+TEST_F(Dynamics, ABodyLeavesTheCollidingWorldWithItsLastColliderAndComesBackWithANewOne) {
+    Ground();
+    StaticBox("lower ground", {0, -20.5f, 0}, {40, 1, 40});
+    GameObject* ball = Ball("ball", {0, 0.5f, 0});
+    auto& rb = *ball->GetComponent<Rigidbody>();
+    Steps(10);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);  // resting on the ground
+
+    ball->GetComponent<SphereCollider>()->SetEnabled(false);
+    Steps(50);  // a second of falling through it
+    EXPECT_TRUE(rb.inWorld());
+    EXPECT_LT(ball->transform().position().y, -3.0f);
+    EXPECT_LT(rb.velocity().y, -9.0f);
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast(Ray({0, 10, 0}, {0, -1, 0}), 100, ~0u, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "ground");  // nothing of the ball is hit
+
+    ball->GetComponent<SphereCollider>()->SetEnabled(true);
+    Steps(100);  // lands on the lower ground
+    EXPECT_NEAR(ball->transform().position().y, -19.5f, 0.05f);
+    EXPECT_NEAR(rb.velocity().y, 0.0f, 0.05f);
+    ASSERT_TRUE(Physics::Raycast(Ray({0, -5, 0}, {0, -1, 0}), 100, ~0u, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "ball");
+}
+
+TEST_F(Dynamics, ScalingAnObjectResizesTheCollidersOnItWhereverTheyHang) {
+    // What is scaled: 0 the body's own object, 1 a child carrying the body's collider, 2 a static step the
+    // ball rests on. Each time the ball ends up resting higher, on or in the bigger shape.
+    struct Case {
+        const char* name;
+        int scaled;
+        float restBefore;
+        float restAfter;
+    };
+    const Case cases[] = {
+        {"collider on the body's object", 0, 0.5f, 1.0f},
+        {"collider on a child of the body", 1, 0.5f, 1.0f},
+        {"static collider under the ball", 2, 1.5f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        Ground();
+        GameObject* step = c.scaled == 2 ? StaticBox("step", {0, 0.5f, 0}, {2, 1, 2}) : nullptr;
+        GameObject* ball = GameObject::Create("ball");
+        ball->transform().SetPosition({0, c.restBefore, 0});
+        ball->AddComponent<Rigidbody>().SetConstraints(kFreezeRotation);
+        GameObject* shape = ball;
+        if (c.scaled == 1) {
+            shape = GameObject::Create("shape", &ball->transform());
+            shape->transform().SetLocalPosition({0, 0, 0});
+        }
+        shape->AddComponent<SphereCollider>().SetRadius(0.5f);
+        Steps(20);
+        EXPECT_NEAR(ball->transform().position().y, c.restBefore, 0.02f) << c.name;
+
+        Transform& grown = c.scaled == 2 ? step->transform() : shape->transform();
+        grown.SetLocalScale(c.scaled == 2 ? Vector3{1, 2, 1} : Vector3{2, 2, 2});
+        Steps(50);
+        EXPECT_NEAR(ball->transform().position().y, c.restAfter, 0.03f) << c.name;
+    }
+}
