@@ -78,19 +78,44 @@ void Walk(const std::vector<Rigidbody*>& bodies) {
     }
 }
 
-void BM_PhysicsStep(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
+// A fresh world of n bodies on the ground after two seconds of marching: the fronts have met and pile up
+// against each other.
+std::vector<Rigidbody*> PiledUpCrowd(int n) {
     Engine::Reset();
     Physics::SetAutoSimulation(false);
     Ground();
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < n; ++i)
         bodies.push_back(Unit(i, n, true)->GetComponent<Rigidbody>());
-    // Two seconds of marching: the fronts have met and pile up against each other.
     for (int s = 0; s < 300; ++s) {
         Walk(bodies);
         Physics::Simulate(0.02f);
     }
+    return bodies;
+}
+
+// n agents at 2..5 m/s on the stage's nav mesh, with bodies or without.
+std::vector<NavMeshAgent*> Agents(int n, bool bodies) {
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < n; ++i) {
+        auto& a = Unit(i, n, bodies)->AddComponent<NavMeshAgent>();
+        a.SetSpeed(2.0f + (i % 4));
+        agents.push_back(&a);
+    }
+    return agents;
+}
+
+// One frame of every agent chasing a moving unit of the other side (SetDestination every frame, as the
+// battle does).
+void ChaseFrame(const std::vector<NavMeshAgent*>& agents) {
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->SetDestination(agents[(i * 7 + 1) % agents.size()]->transform().position());
+    Engine::Tick(1.0f / 30.0f);
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Rigidbody*> bodies = PiledUpCrowd(n);
     for (auto _ : state) {
         Walk(bodies);
         Physics::Simulate(0.02f);
@@ -130,17 +155,7 @@ void BM_BattleLifecycle(benchmark::State& state) {
 
 // The game's per-frame queries in the middle of the piled-up crowd: a bomb's sphere and a probe ray.
 void BM_Queries(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Engine::Reset();
-    Physics::SetAutoSimulation(false);
-    Ground();
-    std::vector<Rigidbody*> bodies;
-    for (int i = 0; i < n; ++i)
-        bodies.push_back(Unit(i, n, true)->GetComponent<Rigidbody>());
-    for (int s = 0; s < 300; ++s) {
-        Walk(bodies);
-        Physics::Simulate(0.02f);
-    }
+    PiledUpCrowd(static_cast<int>(state.range(0)));
     std::vector<Collider*> found;
     RaycastHit hit;
     const uint32_t enemies = LayerMask::Bit(9);
@@ -155,27 +170,16 @@ void BM_Queries(benchmark::State& state) {
     Engine::Reset();
 }
 
-// Agents without bodies: the cost of path upkeep and steering alone, every agent chasing a moving unit
-// of the other side (SetDestination every frame, as the battle does).
+// Agents without bodies: the cost of path upkeep and steering alone.
 void BM_NavAgentsFrame(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Engine::Reset();
     BuildNavMesh();
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < n; ++i) {
-        auto& a = Unit(i, n, false)->AddComponent<NavMeshAgent>();
-        a.SetSpeed(2.0f + (i % 4));
-        agents.push_back(&a);
-    }
-    auto frame = [&] {
-        for (size_t i = 0; i < agents.size(); ++i)
-            agents[i]->SetDestination(agents[(i * 7 + 1) % agents.size()]->transform().position());
-        Engine::Tick(1.0f / 30.0f);
-    };
+    const std::vector<NavMeshAgent*> agents = Agents(n, false);
     for (int f = 0; f < 30; ++f)
-        frame();
+        ChaseFrame(agents);
     for (auto _ : state)
-        frame();
+        ChaseFrame(agents);
     Engine::Reset();
 }
 
@@ -185,21 +189,11 @@ void BM_UnitsFrame(benchmark::State& state) {
     Engine::Reset();
     BuildNavMesh();
     Ground();
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < n; ++i) {
-        auto& a = Unit(i, n, true)->AddComponent<NavMeshAgent>();
-        a.SetSpeed(2.0f + (i % 4));
-        agents.push_back(&a);
-    }
-    auto frame = [&] {
-        for (size_t i = 0; i < agents.size(); ++i)
-            agents[i]->SetDestination(agents[(i * 7 + 1) % agents.size()]->transform().position());
-        Engine::Tick(1.0f / 30.0f);
-    };
+    const std::vector<NavMeshAgent*> agents = Agents(n, true);
     for (int f = 0; f < 60; ++f)
-        frame();
+        ChaseFrame(agents);
     for (auto _ : state)
-        frame();
+        ChaseFrame(agents);
     Engine::Reset();
 }
 

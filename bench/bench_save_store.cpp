@@ -103,9 +103,10 @@ void BM_EncodeRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeRecord);
 
-// The unprotected way: encode and overwrite in place (a crash mid-write loses the record).
-void BM_SavePlainOverwrite(benchmark::State& state) {
-    auto store = MakeStore("plain");
+// Encodes and writes the record after each change of its money, through `write(fs, path, bytes)`.
+template <typename Write>
+void EncodeAndWriteEachChange(benchmark::State& state, const std::string& sub, Write write) {
+    auto store = MakeStore(sub);
     auto& fs = platform::FileSystem::Real();
     fs.CreateDirectories(store->GetSaveFolder());
     const auto& account = *store->getDataItemDeep("Account");
@@ -114,36 +115,42 @@ void BM_SavePlainOverwrite(benchmark::State& state) {
         store->AddData("Account.Money", std::to_string(++money));
         std::string bytes;
         Vantor::SaveArchive::Encode("VANTOR01", account, bytes);
-        fs.WriteFile(store->GetFilePath("Account.dat"), bytes);
+        write(fs, store->GetFilePath("Account.dat"), bytes);
     }
+}
+
+// The game's save (SaveDataItem) after each change of the record's money.
+void SaveEachChange(benchmark::State& state, DataManager& store) {
+    int money = 0;
+    for (auto _ : state) {
+        store.AddData("Account.Money", std::to_string(++money));
+        if (store.SaveDataItem("Account", "Account.dat") != DataManager::SaveResult::Saved)
+            state.SkipWithError("save failed");
+    }
+}
+
+// The unprotected way: encode and overwrite in place (a crash mid-write loses the record).
+void BM_SavePlainOverwrite(benchmark::State& state) {
+    EncodeAndWriteEachChange(state, "plain",
+                             [](platform::FileSystem& fs, const std::string& path, const std::string& bytes) {
+                                 fs.WriteFile(path, bytes);
+                             });
 }
 BENCHMARK(BM_SavePlainOverwrite)->UseRealTime();
 
 // Atomic replace without a backup: temporary file, fsync, rename, folder fsync.
 void BM_SaveAtomicReplace(benchmark::State& state) {
-    auto store = MakeStore("atomic");
-    auto& fs = platform::FileSystem::Real();
-    fs.CreateDirectories(store->GetSaveFolder());
-    const auto& account = *store->getDataItemDeep("Account");
-    int money = 0;
-    for (auto _ : state) {
-        store->AddData("Account.Money", std::to_string(++money));
-        std::string bytes;
-        Vantor::SaveArchive::Encode("VANTOR01", account, bytes);
-        platform::AtomicFile::Replace(fs, store->GetFilePath("Account.dat"), bytes);
-    }
+    EncodeAndWriteEachChange(state, "atomic",
+                             [](platform::FileSystem& fs, const std::string& path, const std::string& bytes) {
+                                 platform::AtomicFile::Replace(fs, path, bytes);
+                             });
 }
 BENCHMARK(BM_SaveAtomicReplace)->UseRealTime();
 
 // What the game does on every change: SaveDataItem("Account", "Account.dat").
 void BM_SaveDataItem(benchmark::State& state) {
     auto store = MakeStore("game");
-    int money = 0;
-    for (auto _ : state) {
-        store->AddData("Account.Money", std::to_string(++money));
-        if (store->SaveDataItem("Account", "Account.dat") != DataManager::SaveResult::Saved)
-            state.SkipWithError("save failed");
-    }
+    SaveEachChange(state, *store);
 }
 BENCHMARK(BM_SaveDataItem)->UseRealTime();
 
@@ -198,12 +205,7 @@ void FillFullGrid(DataManager& store) {
 void BM_SaveFullGridRecord(benchmark::State& state) {
     auto store = MakeStore("full");
     FillFullGrid(*store);
-    int money = 0;
-    for (auto _ : state) {
-        store->AddData("Account.Money", std::to_string(++money));
-        if (store->SaveDataItem("Account", "Account.dat") != DataManager::SaveResult::Saved)
-            state.SkipWithError("save failed");
-    }
+    SaveEachChange(state, *store);
     std::string bytes;
     Vantor::SaveArchive::Encode("VANTOR01", *store->getDataItemDeep("Account"), bytes);
     state.counters["file_bytes"] = static_cast<double>(bytes.size());

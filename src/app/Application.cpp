@@ -1,8 +1,7 @@
 #include "app/Application.h"
 
-#include "app/AutoPlayer.h"
-#include "app/AutomationConsole.h"
 #include "app/GameModules.h"
+#include "app/RunDrivers.h"
 #include "app/WindowedLoop.h"
 #include "battle/BattleContentCheck.h"
 #include "config/ConfigManager.h"
@@ -18,9 +17,7 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <random>
 #include <vector>
 
@@ -96,76 +93,22 @@ int Application::Run(const AppOptions& options, std::istream& script_in, std::os
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    std::unique_ptr<std::ifstream> file;
-    std::istream* in = nullptr;
-    if (options.script == "-") {
-        in = &script_in;
-    } else if (!options.script.empty()) {
-        file = std::make_unique<std::ifstream>(options.script);
-        if (!*file) {
-            std::cerr << "quibbet: cannot read the script " << options.script << "\n";
-            return 1;
-        }
-        in = file.get();
-    }
-    std::unique_ptr<AutomationConsole> console;
-    if (in) console = std::make_unique<AutomationConsole>(*in, answers);
-    std::unique_ptr<AutoPlayer> bot;
-    if (!StartAutoPlay(options, answers, bot)) return 1;
+    RunDrivers drivers;
+    if (!drivers.Start(options, script_in, answers)) return 1;
 
     LoadFirstScene();
     const float step = platform::Engine::HeadlessStep();
     long long frames = 0;
     while (!platform::Engine::QuitRequested() && !gInterrupted) {
         if (options.frames && frames >= *options.frames) break;
-        if (bot) {
-            bot->BeforeFrame();
-            if (bot->finished()) break;
-        }
-        if (console) {
-            console->BeforeFrame();
-            if (console->finished()) break;
-            if (platform::Engine::QuitRequested()) break;
-        }
+        if (!drivers.BeforeFrame()) break;
         platform::Engine::Tick(step);
         ++frames;
     }
-    bool failed = console && console->anyFailed();
-    if (bot) {
-        failed = FinishAutoPlay(*bot, answers);
-        bot.reset();
-    }
+    const bool failed = drivers.Finish(answers);
     const int code = platform::Engine::QuitRequested() ? platform::Engine::ExitCode() : 0;
     platform::Engine::Reset();
     return failed ? 1 : code;
-}
-
-bool Application::StartAutoPlay(const AppOptions& options, std::ostream& answers,
-                                std::unique_ptr<AutoPlayer>& bot) {
-    if (!options.autoplay) return true;
-    AutoPlaySettings settings;
-    std::string error;
-    if (!AutoPlaySettings::FromSettings(settings, error)) {
-        std::cerr << "quibbet: " << error << "\n";
-        return false;
-    }
-    settings.battles = *options.autoplay;
-    settings.skill = options.autoplaySkill;
-    // A seeded run repeats: the bot's choices and the calendar clock follow the seed too.
-    settings.seed = options.seed.value_or(static_cast<uint64_t>(std::random_device{}()));
-    settings.pinClock = options.seed.has_value();
-    bot = std::make_unique<AutoPlayer>(settings, answers);
-    return true;
-}
-
-bool Application::FinishAutoPlay(const AutoPlayer& bot, std::ostream& answers) {
-    answers << bot.Summary() << '\n';
-    answers.flush();
-    if (bot.failed()) std::cerr << "quibbet: autoplay: " << bot.failure() << "\n";
-    if (!bot.finished()) std::cerr << "quibbet: autoplay: interrupted\n";
-    const int errors = platform::Log::ErrorCount();
-    if (errors > 0) std::cerr << "quibbet: autoplay: the game logged " << errors << " error(s)\n";
-    return bot.failed() || !bot.finished() || errors > 0;
 }
 
 int Application::RunWindowed(const AppOptions& options, std::istream& script_in, std::ostream& answers) {

@@ -3,11 +3,8 @@
 #include "app/AppOptions.h"
 
 #include <iosfwd>
-#include <memory>
 
 namespace app {
-
-class AutoPlayer;
 
 /// Sets the process up from its options and runs the frame loop until the game quits.
 class Application {
@@ -24,13 +21,6 @@ public:
     /// Checks every data file without starting the game: prints the problems (or "data ok") on `out`;
     /// returns 0 when all is well, 1 otherwise.
     static int CheckData(const AppOptions& options, std::ostream& out);
-    /// The bot of an `--autoplay` run, made from the options and the settings into `bot` (left empty without
-    /// --autoplay). False, with a message on standard error, when a setting is not valid.
-    static bool StartAutoPlay(const AppOptions& options, std::ostream& answers,
-                              std::unique_ptr<AutoPlayer>& bot);
-    /// Prints the bot's summary on `answers` and why the run failed on standard error; true when it failed
-    /// (a battle past its limit, the bot stuck or interrupted, an error logged).
-    static bool FinishAutoPlay(const AutoPlayer& bot, std::ostream& answers);
     /// Loads the first scene of the game (the start-up scene), when one is registered.
     static void LoadFirstScene();
     /// The scene the platform opens at launch.

@@ -19,21 +19,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Every panel that can open over the hub, with the presses that close it, in the order a player would
-// try them: a claim before a take, opening a pack before collecting it, declining the trade offer.
-const char* const kPopupPresses[] = {
-    "MainUI/SaveNoticePanel/OkBut",
-    "MainUI/GetTeamPanel/ClaimButton",
-    "MainUI/GetTeamPanel/Card1/TakeButton",
-    "MainUI/GetGoldPanel/ClaimButton",
-    "MainUI/GetGoldPanel/Card1/TakeButton",
-    "MainUI/Get3TeamPanel/Pack/OpenButton",
-    "MainUI/Get3TeamPanel/BackButton",
-    "MainUI/WeekPanel/ClaimBut",
-    "MainUI/GetSynthesisPanel/CloseButton",
-    "MainUI/UnlockTeamPanel/BackButton",
-    "MainUI/GoldPanel/BackBut",
-};
 const char* const kPopupPanels[] = {"SaveNoticePanel", "GetTeamPanel", "GetGoldPanel",
                                     "Get3TeamPanel",   "WeekPanel",    "GetSynthesisPanel",
                                     "UnlockTeamPanel", "GoldPanel"};
@@ -97,6 +82,25 @@ double Unscaled() {
 }
 
 }  // namespace
+
+std::span<const char* const> AutoPlayer::PopupPresses() {
+    // In the order a player would try them: a claim before a take, opening a pack before collecting it,
+    // declining the trade offer.
+    static const char* const presses[] = {
+        "MainUI/SaveNoticePanel/OkBut",
+        "MainUI/GetTeamPanel/ClaimButton",
+        "MainUI/GetTeamPanel/Card1/TakeButton",
+        "MainUI/GetGoldPanel/ClaimButton",
+        "MainUI/GetGoldPanel/Card1/TakeButton",
+        "MainUI/Get3TeamPanel/Pack/OpenButton",
+        "MainUI/Get3TeamPanel/BackButton",
+        "MainUI/WeekPanel/ClaimBut",
+        "MainUI/GetSynthesisPanel/CloseButton",
+        "MainUI/UnlockTeamPanel/BackButton",
+        "MainUI/GoldPanel/BackBut",
+    };
+    return presses;
+}
 
 bool AutoPlaySettings::FromSettings(AutoPlaySettings& out, std::string& error) {
     const std::string videos = platform::Settings::Get("autoplay.videos", "true");
@@ -333,7 +337,7 @@ bool AutoPlayer::HandlePopup(const Json& state) {
     for (const char* panel : kPopupPanels)
         shown = shown || PanelShown(state, panel);
     RefreshButtons();
-    for (const char* path : kPopupPresses)
+    for (const char* path : PopupPresses())
         if (ClickWhenSteady(path)) return true;
     // A panel that is opening or closing offers nothing yet; the hub waits for it.
     return shown;

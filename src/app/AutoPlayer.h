@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,10 @@ public:
 
     /// Called after each battle's line, with the next hub ready (the soak test checks the game there).
     std::function<void(const AutoPlayBattle&)> mOnBattle;
+
+    /// The presses that close each panel that can open over the hub, in the order a player tries them (the
+    /// bot's way back to the start button, for any driver of the console that needs one).
+    static std::span<const char* const> PopupPresses();
 
     /// The closing summary line.
     std::string Summary() const;

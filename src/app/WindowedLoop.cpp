@@ -1,8 +1,7 @@
 #include "app/WindowedLoop.h"
 
 #include "app/Application.h"
-#include "app/AutoPlayer.h"
-#include "app/AutomationConsole.h"
+#include "app/RunDrivers.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/Time.h"
@@ -13,9 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <memory>
 #include <thread>
 
 namespace app {
@@ -65,23 +62,8 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
         return 1;
     }
 
-    std::unique_ptr<std::ifstream> file;
-    std::istream* in = nullptr;
-    if (options.script == "-") {
-        in = &script_in;
-    } else if (!options.script.empty()) {
-        file = std::make_unique<std::ifstream>(options.script);
-        if (!*file) {
-            std::cerr << "quibbet: cannot read the script " << options.script << "\n";
-            Shutdown(listener);
-            return 1;
-        }
-        in = file.get();
-    }
-    std::unique_ptr<AutomationConsole> console;
-    if (in) console = std::make_unique<AutomationConsole>(*in, answers);
-    std::unique_ptr<AutoPlayer> bot;
-    if (!Application::StartAutoPlay(options, answers, bot)) {
+    RunDrivers drivers;
+    if (!drivers.Start(options, script_in, answers)) {
         Shutdown(listener);
         return 1;
     }
@@ -101,14 +83,7 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
             continue;
         }
         if (options.frames && frames >= *options.frames) break;
-        if (bot) {
-            bot->BeforeFrame();
-            if (bot->finished()) break;
-        }
-        if (console) {
-            console->BeforeFrame();
-            if (console->finished() || platform::Engine::QuitRequested()) break;
-        }
+        if (!drivers.BeforeFrame()) break;
         const Clock::time_point start = Clock::now();
         const float real = std::chrono::duration<float>(start - last).count();
         last = start;
@@ -130,11 +105,7 @@ int WindowedLoop::Run(const AppOptions& options, std::istream& script_in, std::o
         }
     }
 
-    bool failed = console && console->anyFailed();
-    if (bot) {
-        failed = Application::FinishAutoPlay(*bot, answers) || failed;
-        bot.reset();
-    }
+    bool failed = drivers.Finish(answers);
     if (!options.screenshot.empty() && !platform::Renderer::WriteScreenshot(options.screenshot, error)) {
         std::cerr << "quibbet: --screenshot: " << error << "\n";
         failed = true;

@@ -259,26 +259,8 @@ void BossBase::BossDieFinish() {
 }
 
 int BossBase::BossDeathGold(int id_level, RobotUnitType type) {
-    switch (id_level) {
-        case 4:
-            return type == RobotUnitType::StickMan ? 25 : 15;
-        case 5:
-            return 20;
-        case 7:
-            switch (type) {
-                case RobotUnitType::Officer:
-                    return 80;
-                case RobotUnitType::Fatty:
-                    return 100;
-                case RobotUnitType::StickMan:
-                    return 170;
-                default:
-                    return 10;
-            }
-        default:
-            if (id_level <= 3) return type == RobotUnitType::Fatty ? 20 : 10;
-            return 10;
-    }
+    // The units' table without the bonus of id level 6, which goes by a template level a boss does not have.
+    return DeathGold(id_level, type, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------

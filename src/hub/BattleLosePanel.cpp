@@ -30,8 +30,6 @@ BattleLosePanel& BattleLosePanel::Build(platform::Transform& canvas) {
 
 void BattleLosePanel::Awake() {
     BattleResultPanel::Awake();
-    GameOverText = FindTitle();
-    mScalerRoller = FindRoller();
     if (ScalerRoller* scaler = mScalerRoller.get()) {
         scaler->mBattleLosePanel = this;
         scaler->mBattleWinPanel.Reset();

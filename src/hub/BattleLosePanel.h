@@ -6,8 +6,6 @@
 
 namespace Vantor {
 
-class ScalerRoller;
-
 /// The lose screen: the headline and the lose sound; it counts consecutive losses at the same level and
 /// sends the failure event, records nothing (the same level comes again), and its reel multiplies and pays
 /// the score the battle did collect. A video triples the payout; Next continues at once when the score was
@@ -23,10 +21,6 @@ public:
 
     /// Builds the screen (hidden) under `canvas` as "BattleLosePanel" with its reel, and adds the component.
     static BattleLosePanel& Build(platform::Transform& canvas);
-
-    platform::Ref<ScalerRoller> mScalerRoller;
-    /// The headline.
-    platform::Ref<platform::Text> GameOverText;
 
     void Awake() override;
 

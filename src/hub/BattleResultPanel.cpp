@@ -90,6 +90,8 @@ void BattleResultPanel::Awake() {
     mVideoText = UiParts::ChildComponent<platform::Text>(root, "VideoBut/Text");
     mVideoWaitingCircle = UiParts::Child(root, "VideoBut/WaitingCircle");
     mRewardText = UiParts::ChildComponent<platform::Text>(root, "Reward/RewardText");
+    GameOverText = UiParts::ChildComponent<platform::Text>(root, "Title");
+    mScalerRoller = UiParts::ChildComponent<ScalerRoller>(root, "Window/Roller");
 
     if (platform::Button* next = UiParts::ChildComponent<platform::Button>(root, "NextBut"))
         next->onClick().AddListener([this] { OnClickNext(); }, this);
@@ -176,16 +178,6 @@ void BattleResultPanel::HideBackButton() {
 void BattleResultPanel::FlyCoins() {
     if (MainUI* hub = MainUI::mInstance)
         if (platform::Animator* coins = hub->GetGoldAnimation.get()) coins->SetTrigger("1");
-}
-
-platform::Text* BattleResultPanel::FindTitle() const {
-    const platform::Transform* title = transform().Find("Title");
-    return title ? title->gameObject().GetComponent<platform::Text>() : nullptr;
-}
-
-ScalerRoller* BattleResultPanel::FindRoller() const {
-    const platform::Transform* roller = transform().Find("Window/Roller");
-    return roller ? roller->gameObject().GetComponent<ScalerRoller>() : nullptr;
 }
 
 void BattleResultPanel::CloseScreen() {

@@ -49,6 +49,11 @@ public:
     platform::Color mVideoFalseColor = kVideoFalseColor;
     /// The gold paid, under the reel window (win and lose screens).
     platform::Ref<platform::Text> mRewardText;
+    /// The headline ("Title").
+    platform::Ref<platform::Text> GameOverText;
+    /// The multiplier reel of the win and lose screens ("Window/Roller"; null on the boss screen, whose
+    /// reels draw a team).
+    platform::Ref<ScalerRoller> mScalerRoller;
 
     void Awake() override;
     void Update() override;
@@ -101,10 +106,6 @@ protected:
     static platform::GameObject& BuildScreen(platform::Transform& canvas, const std::string& name,
                                              const std::string& title, platform::Color title_color,
                                              const std::string& video_label);
-    /// The headline ("Title") and the multiplier roller ("Window/Roller") of a win or lose screen; null when
-    /// missing.
-    platform::Text* FindTitle() const;
-    ScalerRoller* FindRoller() const;
     /// Hides the screen through its "Hide" animation (the animator enabled first) and its buttons.
     void CloseScreen();
     /// Calls PlayNext after `delay` seconds (at once for 0), on the hub's clock so that hiding the screen

@@ -31,8 +31,6 @@ BattleWinPanel& BattleWinPanel::Build(platform::Transform& canvas) {
 
 void BattleWinPanel::Awake() {
     BattleResultPanel::Awake();
-    GameOverText = FindTitle();
-    mScalerRoller = FindRoller();
     if (ScalerRoller* scaler = mScalerRoller.get()) {
         scaler->mBattleWinPanel = this;
         scaler->mBattleLosePanel.Reset();

@@ -7,8 +7,6 @@
 
 namespace Vantor {
 
-class ScalerRoller;
-
 /// The win screen: the headline, the fireworks and the win sound; it unlocks the team kinds whose levels
 /// the win has reached (and the second chapter), sends the progress event, records the win once, then its
 /// reel multiplies and pays the battle's score. A video triples the payout; Next flies the coins and starts
@@ -22,10 +20,6 @@ public:
 
     /// Builds the screen (hidden) under `canvas` as "BattleWinPanel" with its reel, and adds the component.
     static BattleWinPanel& Build(platform::Transform& canvas);
-
-    platform::Ref<ScalerRoller> mScalerRoller;
-    /// The headline.
-    platform::Ref<platform::Text> GameOverText;
 
     void Awake() override;
 

@@ -88,6 +88,43 @@ FieldLook LookAtField(const Picture& p, double top = 500, double bottom = 1500) 
     return look;
 }
 
+/// An X server of our own for one test (the display number it picked is read from -displayfd).
+class VirtualDisplay {
+public:
+    bool Start(std::string& error) {
+        int fd = -1;
+        if (!mServer.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x2048x24", "-nolisten", "tcp"},
+                           {}, &fd)) {
+            error = "cannot start Xvfb";
+            return false;
+        }
+        std::string buffer;
+        const std::optional<std::string> number = ChildProcess::ReadLineFrom(fd, buffer, 20);
+        close(fd);
+        if (!number || number->empty()) {
+            error = "Xvfb did not report its display";
+            return false;
+        }
+        mDisplay = ":" + *number;
+        return true;
+    }
+    const std::string& display() const { return mDisplay; }
+
+private:
+    ChildProcess mServer;
+    std::string mDisplay;
+};
+
+std::string RunOnDisplay(const std::vector<std::string>& argv, const std::string& display) {
+    ChildProcess p;
+    if (!p.Start(argv, {"DISPLAY=" + display})) return {};
+    std::string out;
+    while (auto line = p.ReadLine(30))
+        out += *line + "\n";
+    p.Wait(30);
+    return out;
+}
+
 class WindowedRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,6 +151,46 @@ protected:
     static std::array<double, 2> Along(const json& answer, double fraction) {
         return {answer["rect"][0].get<double>() + answer["rect"][2].get<double>() * fraction,
                 answer["center"][1].get<double>()};
+    }
+
+    /// Starts an X server into `display` and the game in a 540x960 window on it, driven through its console,
+    /// and finds the window.
+    void StartInWindow(VirtualDisplay& display, ChildProcess& game, std::string& window) {
+        std::string error;
+        ASSERT_TRUE(display.Start(error)) << error;
+        ASSERT_TRUE(game.Start(
+            {kGame, "--window", "540x960", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
+            {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"}));
+        const std::string ids =
+            RunOnDisplay({"xdotool", "search", "--sync", "--name", "Quibbet"}, display.display());
+        ASSERT_FALSE(ids.empty()) << "the window is not on the display";
+        window = ids.substr(0, ids.find('\n'));
+    }
+    /// After the start press: photographs the battle under way and, once it is played out, the result
+    /// screen (`<prefix>-battle.png`, `<prefix>-result.png`), ends the game, and checks the pictures: both
+    /// sides fighting on a drawn field, then the result screen over it.
+    static void PlayOutTheBattle(ChildProcess& game, const std::string& prefix) {
+        const std::string battle = prefix + "-battle.png", result = prefix + "-result.png";
+        ASSERT_TRUE(Ask(game, "frames 120").value("ok", false));
+        const json fight = Ask(game, "battle");
+        EXPECT_TRUE(fight["battle"].value("start", false))
+            << "the press started the battle: " << fight.dump();
+        ASSERT_TRUE(Ask(game, "screenshot " + battle).value("ok", false));
+        const json finish = Ask(game, "run-battle", 600);
+        EXPECT_TRUE(finish.value("finished", false)) << finish.dump();
+        ASSERT_TRUE(Ask(game, "frames 60").value("ok", false));
+        ASSERT_TRUE(Ask(game, "screenshot " + result).value("ok", false));
+        game.CloseInput();
+        EXPECT_EQ(game.Wait(60), 0);
+
+        Picture picture;
+        ASSERT_TRUE(picture.Load(battle));
+        const FieldLook brawl = LookAtField(picture);
+        EXPECT_GT(brawl.colours, 60) << "figures, effects and ground, not a flat field";
+        EXPECT_GT(brawl.blue, 20) << "the player's side in the fight";
+        EXPECT_GT(brawl.red, 10) << "the enemy's side in the fight";
+        ASSERT_TRUE(picture.Load(result));
+        EXPECT_GT(picture.DistinctColours(), 60) << "the result screen over the field";
     }
 
     fs::path mData;
@@ -157,18 +234,7 @@ TEST_F(WindowedRun, OffscreenTheHubABattleAndItsResultLookLikeTheGame) {
     ASSERT_TRUE(Ask(game, "screenshot " + hub).value("ok", false));
     const json start = Ask(game, "ui MainUI/MainPanel/StartBut");
     ASSERT_TRUE(Ask(game, "click MainUI/MainPanel/StartBut").value("ok", false));
-    ASSERT_TRUE(Ask(game, "frames 120").value("ok", false));
-    const std::string battle = kShots + "/app-offscreen-loop-battle.png";
-    ASSERT_TRUE(Ask(game, "screenshot " + battle).value("ok", false));
-    const json fight = Ask(game, "battle");
-    EXPECT_TRUE(fight["battle"].value("start", false)) << fight.dump();
-    const json finish = Ask(game, "run-battle", 600);
-    EXPECT_TRUE(finish.value("finished", false)) << finish.dump();
-    ASSERT_TRUE(Ask(game, "frames 60").value("ok", false));
-    const std::string result = kShots + "/app-offscreen-loop-result.png";
-    ASSERT_TRUE(Ask(game, "screenshot " + result).value("ok", false));
-    game.CloseInput();
-    EXPECT_EQ(game.Wait(60), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayOutTheBattle(game, kShots + "/app-offscreen-loop"));
 
     Picture picture;
     ASSERT_TRUE(picture.Load(hub));
@@ -178,15 +244,6 @@ TEST_F(WindowedRun, OffscreenTheHubABattleAndItsResultLookLikeTheGame) {
     EXPECT_GT(field.red, 10) << "the enemy formation waits beyond it";
     const auto [sx, sy] = Along(start, 0.15);
     EXPECT_TRUE(Green(picture.AtConsole(sx, sy))) << "the start button is a green pill";
-
-    ASSERT_TRUE(picture.Load(battle));
-    const FieldLook brawl = LookAtField(picture);
-    EXPECT_GT(brawl.colours, 60) << "figures, effects and ground, not a flat field";
-    EXPECT_GT(brawl.blue, 20) << "the player's side in the fight";
-    EXPECT_GT(brawl.red, 10) << "the enemy's side in the fight";
-
-    ASSERT_TRUE(picture.Load(result));
-    EXPECT_GT(picture.DistinctColours(), 60) << "the result screen over the field";
 }
 
 TEST_F(WindowedRun, OffscreenTheLoadingScreenShowsInTheFirstFrames) {
@@ -225,61 +282,17 @@ TEST_F(WindowedRun, HeadlessRunsHaveNothingToPhotograph) {
     EXPECT_EQ(refused.Wait(30), 2);
 }
 
-/// An X server of our own for one test (the display number it picked is read from -displayfd).
-class VirtualDisplay {
-public:
-    bool Start(std::string& error) {
-        int fd = -1;
-        if (!mServer.Start({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x2048x24", "-nolisten", "tcp"},
-                           {}, &fd)) {
-            error = "cannot start Xvfb";
-            return false;
-        }
-        std::string buffer;
-        const std::optional<std::string> number = ChildProcess::ReadLineFrom(fd, buffer, 20);
-        close(fd);
-        if (!number || number->empty()) {
-            error = "Xvfb did not report its display";
-            return false;
-        }
-        mDisplay = ":" + *number;
-        return true;
-    }
-    const std::string& display() const { return mDisplay; }
-
-private:
-    ChildProcess mServer;
-    std::string mDisplay;
-};
-
-std::string RunOnDisplay(const std::vector<std::string>& argv, const std::string& display) {
-    ChildProcess p;
-    if (!p.Start(argv, {"DISPLAY=" + display})) return {};
-    std::string out;
-    while (auto line = p.ReadLine(30))
-        out += *line + "\n";
-    p.Wait(30);
-    return out;
-}
-
 TEST_F(WindowedRun, UnderXvfbTheRealWindowTakesRealClicks) {
     if (!OnPath("Xvfb") || !OnPath("xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps)";
     VirtualDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Start(error)) << error;
     ChildProcess game;
-    ASSERT_TRUE(game.Start(
-        {kGame, "--window", "540x960", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
-        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"}));
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(StartInWindow(display, game, window));
     const json take = Ask(game, "ui MainUI/GetTeamPanel/Card1/TakeButton");
     ASSERT_TRUE(take.value("visible", false)) << take.dump();
     ASSERT_TRUE(Ask(game, "screenshot " + kShots + "/app-xvfb-before.png").value("ok", false));
 
-    const std::string ids =
-        RunOnDisplay({"xdotool", "search", "--sync", "--name", "Quibbet"}, display.display());
-    ASSERT_FALSE(ids.empty()) << "the window is not on the display";
-    const std::string window = ids.substr(0, ids.find('\n'));
     // A 540x960 window shows the 1080x1920 layout at half size.
     const auto [cx, cy] = Centre(take);
     RunOnDisplay({"xdotool", "mousemove", "--window", window, std::to_string(static_cast<int>(cx / 2)),
@@ -342,16 +355,9 @@ TEST_F(WindowedRun, UnderXvfbAPlayerMergesStartsAndWatchesABattle) {
         ASSERT_EQ(setup.Wait(60), 0);
     }
     VirtualDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Start(error)) << error;
     ChildProcess game;
-    ASSERT_TRUE(game.Start(
-        {kGame, "--window", "540x960", "--data-dir", mData.string(), "--seed", "7", "--script", "-"},
-        {"DISPLAY=" + display.display(), "SDL_AUDIODRIVER=dummy"}));
-    const std::string ids =
-        RunOnDisplay({"xdotool", "search", "--sync", "--name", "Quibbet"}, display.display());
-    ASSERT_FALSE(ids.empty()) << "the window is not on the display";
-    const std::string window = ids.substr(0, ids.find('\n'));
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(StartInWindow(display, game, window));
     // The camera settles on the grid (it blends in as the battle is built) before the slots are aimed at.
     ASSERT_TRUE(Ask(game, "frames 90").value("ok", false));
 
@@ -391,28 +397,11 @@ TEST_F(WindowedRun, UnderXvfbAPlayerMergesStartsAndWatchesABattle) {
     std::vector<std::string> click = MouseTo(window, sx, sy);
     click.insert(click.end(), {"click", "1"});
     RunOnDisplay(click, display.display());
-    ASSERT_TRUE(Ask(game, "frames 120").value("ok", false));
-    EXPECT_TRUE(Ask(game, "battle")["battle"].value("start", false)) << "the press started the battle";
-    const std::string battle = kShots + "/app-xvfb-loop-battle.png";
-    ASSERT_TRUE(Ask(game, "screenshot " + battle).value("ok", false));
-    const json finish = Ask(game, "run-battle", 600);
-    EXPECT_TRUE(finish.value("finished", false)) << finish.dump();
-    ASSERT_TRUE(Ask(game, "frames 60").value("ok", false));
-    const std::string result = kShots + "/app-xvfb-loop-result.png";
-    ASSERT_TRUE(Ask(game, "screenshot " + result).value("ok", false));
-    game.CloseInput();
-    EXPECT_EQ(game.Wait(60), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayOutTheBattle(game, kShots + "/app-xvfb-loop"));
 
     Picture picture;
     ASSERT_TRUE(picture.Load(hub));
     EXPECT_GT(LookAtField(picture, 250, 1100).blue, 20) << "the merged team on its slot";
-    ASSERT_TRUE(picture.Load(battle));
-    const FieldLook brawl = LookAtField(picture);
-    EXPECT_GT(brawl.colours, 60);
-    EXPECT_GT(brawl.blue, 20);
-    EXPECT_GT(brawl.red, 10);
-    ASSERT_TRUE(picture.Load(result));
-    EXPECT_GT(picture.DistinctColours(), 60);
 }
 
 }  // namespace

@@ -1,26 +1,19 @@
 #pragma once
 
+#include "support/ContentFixture.h"
+
 #include "battle/BattleBuilder.h"
 #include "battle/BattleSetupTemplates.h"
 #include "battle/BattleTable.h"
-#include "battle/BattleTemplates.h"
 #include "battle/StageBattleScene.h"
 #include "config/ConfigManager.h"
 #include "config/LevelConfig.h"
 #include "core/AccountConfig.h"
 #include "core/DataManager.h"
-#include "core/GameLayers.h"
 #include "grid/GridSceneBuilder.h"
 #include "grid/RobotTeamManager.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorControllerLoader.h"
-#include "platform/kernel/Engine.h"
 #include "platform/kernel/GameObject.h"
-#include "platform/kernel/Paths.h"
-#include "platform/kernel/Resources.h"
 #include "platform/kernel/Settings.h"
-#include "platform/nav/NavTemplates.h"
-#include "platform/physics/PhysicsTemplates.h"
 #include "platform/storage/TempDir.h"
 #include "presentation/CameraManager.h"
 
@@ -35,45 +28,21 @@ namespace Vantor::testing {
 /// An engine reading the shipped data folder with every template builder the battle content uses, a live save
 /// store and configuration manager over a temporary persistent folder, and helpers to put up the battle scene
 /// and the grid as the game does.
-class BattleSetupTest : public ::testing::Test {
+class BattleSetupTest : public ContentTest {
 protected:
     void SetUp() override {
-        platform::Engine::Reset();
-        platform::Resources::Clear();
-        platform::AnimatorControllerLoader::Clear();
-        mOldRoot = platform::Paths::DataRoot();
-        platform::Paths::SetDataRoot(QUIBBET_SOURCE_DIR "/data");
+        ContentTest::SetUp();
         platform::Paths::SetPersistentDataPath(mDir.path());
         platform::Settings::Set("save_cipher_key", "VANTOR01");
-        GameLayers::Define();
-        platform::RegisterPhysicsTemplates();
-        platform::RegisterAnimatorTemplates();
-        platform::RegisterNavTemplates();
-        BattleTemplates::Register();
         BattleSetupTemplates::Register();
         mHost = platform::GameObject::Create("LoadGame");
         mStore = &mHost->AddComponent<DataManager>();
         mConfig = &mHost->AddComponent<ConfigManager>();
     }
-    void TearDown() override {
-        platform::Engine::Reset();
-        platform::Resources::Clear();
-        platform::AnimatorControllerLoader::Clear();
-        platform::Paths::SetDataRoot(mOldRoot);
-    }
-
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            platform::Engine::Tick(1.0f / 30.0f);
-    }
 
     /// Puts a loaded record with these values (in order) into the store.
     void GivenRecord(std::initializer_list<std::pair<const char*, std::string>> values) {
-        DataManager::DataItem group("Account", "", "");
-        group.mIsDataGroup = true;
-        for (const auto& [key, value] : values)
-            group.mItemList.emplace_back(key, value, "");
-        mStore->AddDataItem(std::move(group), mStore->mData);
+        AddRecord(*mStore, values);
     }
     /// A record on chapter "01" at `level` (overall and chapter level alike).
     void GivenChapter1Level(int level) {
@@ -115,7 +84,6 @@ protected:
     }
 
     platform::testing::TempDir mDir;
-    std::string mOldRoot;
     platform::GameObject* mHost = nullptr;
     DataManager* mStore = nullptr;
     ConfigManager* mConfig = nullptr;

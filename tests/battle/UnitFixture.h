@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/ContentFixture.h"
+
 #include "battle/BattleSetupTemplates.h"
 #include "battle/BattleTable.h"
-#include "battle/BattleTemplates.h"
 #include "battle/ColorManager.h"
 #include "battle/RobotBase.h"
 #include "battle/RobotTeam.h"
@@ -12,19 +13,11 @@
 #include "config/RobotConfig.h"
 #include "core/AccountConfig.h"
 #include "core/DataManager.h"
-#include "core/GameLayers.h"
 #include "grid/RobotTeamManager.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorControllerLoader.h"
-#include "platform/kernel/Engine.h"
 #include "platform/kernel/GameObject.h"
-#include "platform/kernel/Paths.h"
 #include "platform/kernel/Random.h"
-#include "platform/kernel/Resources.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/nav/NavTemplates.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsTemplates.h"
 #include "presentation/EffectManager.h"
 
 #include <gtest/gtest.h>
@@ -40,21 +33,12 @@ namespace Vantor::testing {
 /// tables, the battle table (overall level 2, so player units are mortal), the colour registry, the effects
 /// rig, a roster that lists the teams in battle, and the "Grass" stage with its "die" triggers and nav mesh.
 /// Units come from the shipped templates and fight on real physics, navigation and animators.
-class UnitTest : public ::testing::Test {
+class UnitTest : public ContentTest {
 protected:
     void SetUp() override {
-        platform::Engine::Reset();
-        platform::Resources::Clear();
-        platform::AnimatorControllerLoader::Clear();
+        ContentTest::SetUp();
         TargetCandidates::Clear();
         platform::Random::InitState(7);
-        mOldRoot = platform::Paths::DataRoot();
-        platform::Paths::SetDataRoot(QUIBBET_SOURCE_DIR "/data");
-        GameLayers::Define();
-        platform::RegisterPhysicsTemplates();
-        platform::RegisterAnimatorTemplates();
-        platform::RegisterNavTemplates();
-        BattleTemplates::Register();
         BattleSetupTemplates::Register();
 
         platform::GameObject* host = platform::GameObject::Create("Managers");
@@ -79,27 +63,14 @@ protected:
         ASSERT_TRUE(platform::NavMesh::IsBuilt());
     }
     void TearDown() override {
-        platform::Engine::Reset();
-        platform::Resources::Clear();
-        platform::AnimatorControllerLoader::Clear();
+        ContentTest::TearDown();
         TargetCandidates::Clear();
-        platform::Paths::SetDataRoot(mOldRoot);
     }
-
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            platform::Engine::Tick(1.0f / 30.0f);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s * 30.0f + 0.5f)); }
 
     /// Replaces the record with these values (keys without the "Account." prefix).
     void GivenRecord(std::initializer_list<std::pair<const char*, std::string>> values) {
         mStore->mData.clear();
-        DataManager::DataItem group("Account", "", "");
-        group.mIsDataGroup = true;
-        for (const auto& [key, value] : values)
-            group.mItemList.emplace_back(key, value, "");
-        mStore->AddDataItem(std::move(group), mStore->mData);
+        AddRecord(*mStore, values);
     }
 
     /// A player team from "Team/<id>" standing at `at`, listed by the roster as in battle.
@@ -160,7 +131,6 @@ protected:
         return n;
     }
 
-    std::string mOldRoot;
     DataManager* mStore = nullptr;
     ConfigManager* mConfig = nullptr;
     BattleTable* mTable = nullptr;

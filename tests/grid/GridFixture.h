@@ -1,31 +1,24 @@
 #pragma once
 
-#include "battle/BattleTemplates.h"
+#include "support/ContentFixture.h"
+
 #include "battle/RobotBase.h"
 #include "battle/RobotTeam.h"
 #include "config/ConfigManager.h"
 #include "core/AccountConfig.h"
 #include "core/DataManager.h"
-#include "core/GameLayers.h"
 #include "grid/GridModule.h"
 #include "grid/GridSceneBuilder.h"
 #include "grid/RobotGrid.h"
 #include "grid/RobotGridManager.h"
 #include "grid/RobotTeamManager.h"
 #include "grid/RobotTeamUI.h"
-#include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorControllerLoader.h"
 #include "platform/console/CommandRegistry.h"
 #include "platform/input/InputCommands.h"
 #include "platform/input/InputSystem.h"
-#include "platform/kernel/Engine.h"
 #include "platform/kernel/GameObject.h"
-#include "platform/kernel/Paths.h"
 #include "platform/kernel/Random.h"
-#include "platform/kernel/Resources.h"
 #include "platform/kernel/Settings.h"
-#include "platform/nav/NavTemplates.h"
-#include "platform/physics/PhysicsTemplates.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/TempDir.h"
 #include "platform/tween/Tween.h"
@@ -40,22 +33,13 @@ namespace Vantor::testing {
 /// The main scene's grid over a real fresh account: the save store and the configuration manager booted
 /// over the shipped tables in a temporary data folder, the shipped team templates, the grid built from the
 /// shipped layout and read from the save, and a camera behind the player's side looking down the field.
-class GridTest : public ::testing::Test {
+class GridTest : public ContentTest {
 protected:
     void SetUp() override {
-        platform::Engine::Reset();
-        platform::Resources::Clear();
-        platform::AnimatorControllerLoader::Clear();
+        ContentTest::SetUp();
         platform::Random::InitState(1234);
-        mOldRoot = platform::Paths::DataRoot();
-        platform::Paths::SetDataRoot(QUIBBET_SOURCE_DIR "/data");
         platform::Paths::SetPersistentDataPath(mDir.path());
         platform::Settings::Set("save_cipher_key", "VANTOR01");
-        GameLayers::Define();
-        platform::RegisterPhysicsTemplates();
-        platform::RegisterAnimatorTemplates();
-        platform::RegisterNavTemplates();
-        BattleTemplates::Register();
         platform::RegisterInputCommands();
         GridModule::Register();
         // The hub's hooks (set once at registration) are kept for the tests that boot the whole game.
@@ -85,18 +69,10 @@ protected:
     }
     void TearDown() override {
         RobotGridManager::sHooks = mSavedHooks;
-        platform::Engine::Reset();
-        platform::Resources::Clear();
-        platform::Paths::SetDataRoot(mOldRoot);
+        ContentTest::TearDown();
     }
 
 public:
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            platform::Engine::Tick(1.0f / 30.0f);
-    }
-    static void Seconds(float s) { Frames(static_cast<int>(s * 30.0f + 0.5f)); }
-
     /// Runs a console command, ticking frames while it is pending.
     static platform::CommandResult Command(const std::string& line, int max_frames = 600) {
         platform::CommandResult r = platform::CommandRegistry::Execute(line);
@@ -162,7 +138,6 @@ public:
     void Release(int id) { Pointer(platform::PointerAction::Release, ScreenOf(id)); }
 
     platform::testing::TempDir mDir;
-    std::string mOldRoot;
     GridHubHooks mSavedHooks;
     DataManager* mStore = nullptr;
     ConfigManager* mConfig = nullptr;

@@ -1,5 +1,6 @@
 #include "hub/HubFixture.h"
 
+#include "app/AutoPlayer.h"
 #include "battle/BattleTable.h"
 
 #include <algorithm>
@@ -14,21 +15,6 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kStart = "MainUI/MainPanel/StartBut";
-
-/// What can open over the hub between battles, with the press that closes it.
-const char* const kPopupPresses[] = {
-    "MainUI/SaveNoticePanel/OkBut",
-    "MainUI/GetTeamPanel/ClaimButton",
-    "MainUI/GetTeamPanel/Card1/TakeButton",
-    "MainUI/GetGoldPanel/ClaimButton",
-    "MainUI/GetGoldPanel/Card1/TakeButton",
-    "MainUI/Get3TeamPanel/Pack/OpenButton",
-    "MainUI/Get3TeamPanel/BackButton",
-    "MainUI/WeekPanel/ClaimBut",
-    "MainUI/GetSynthesisPanel/CloseButton",
-    "MainUI/UnlockTeamPanel/BackButton",
-    "MainUI/GoldPanel/BackBut",
-};
 
 class ResultSession : public HubTest {
 protected:
@@ -49,7 +35,7 @@ protected:
             const std::vector<std::string> paths = Reachable();
             if (Has(paths, kStart)) return true;
             bool pressed = false;
-            for (const char* press : kPopupPresses)
+            for (const char* press : app::AutoPlayer::PopupPresses())
                 if (Has(paths, press)) {
                     pressed = Command(std::string("click ") + press).ok;
                     break;

@@ -1,5 +1,7 @@
 #include "platform/render/gl/InstancedMeshes.h"
 
+#include "platform/render/gl/GlVertexLayout.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -64,39 +66,23 @@ bool InstancedMeshes::Init(std::string& error) {
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                      interleaved.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
+        GlVertexLayout::Apply(6 * sizeof(float), {{0, 3, GL_FLOAT, 0}, {1, 3, GL_FLOAT, 3 * sizeof(float)}});
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
 
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        // Per instance: the model matrix's four columns, the normal matrix's three, the colour, the params.
         const GLsizei stride = sizeof(Instance);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(2 + c);
-            glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(Instance, model) + c * 4 * sizeof(float)));
-            glVertexAttribDivisor(2 + c, 1);
-        }
-        for (int c = 0; c < 3; ++c) {
-            glEnableVertexAttribArray(6 + c);
-            glVertexAttribPointer(
-                6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(offsetof(Instance, normal) + c * 3 * sizeof(float)));
-            glVertexAttribDivisor(6 + c, 1);
-        }
-        glEnableVertexAttribArray(9);
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Instance, color)));
-        glVertexAttribDivisor(9, 1);
-        glEnableVertexAttribArray(10);
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(Instance, params)));
-        glVertexAttribDivisor(10, 1);
+        for (GLuint c = 0; c < 4; ++c)
+            GlVertexLayout::Apply(
+                stride, {{2 + c, 4, GL_FLOAT, offsetof(Instance, model) + c * 4 * sizeof(float), false, 1}});
+        for (GLuint c = 0; c < 3; ++c)
+            GlVertexLayout::Apply(
+                stride, {{6 + c, 3, GL_FLOAT, offsetof(Instance, normal) + c * 3 * sizeof(float), false, 1}});
+        GlVertexLayout::Apply(stride, {{9, 4, GL_FLOAT, offsetof(Instance, color), false, 1},
+                                       {10, 4, GL_FLOAT, offsetof(Instance, params), false, 1}});
         glBindVertexArray(0);
     }
     return true;

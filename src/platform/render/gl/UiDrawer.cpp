@@ -123,8 +123,6 @@ Vector2 RayExit(Vector2 p, float degrees, float w, float h) {
 }  // namespace
 
 UiDrawer::~UiDrawer() {
-    if (mVbo) glDeleteBuffers(1, &mVbo);
-    if (mVao) glDeleteVertexArrays(1, &mVao);
     if (mFontTexture) glDeleteTextures(1, &mFontTexture);
 }
 
@@ -136,24 +134,11 @@ bool UiDrawer::Init(SpriteAtlas& atlas, GLuint atlas_texture, std::string& error
     mFontsOk = mFonts.Load(font_error);
     if (!mFontsOk) Log::Error("Renderer: {}; texts are not drawn", font_error);
 
-    glGenVertexArrays(1, &mVao);
-    glGenBuffers(1, &mVbo);
-    glBindVertexArray(mVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, outline)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mode)));
-    glBindVertexArray(0);
+    mBuffer.Create(sizeof(Vertex), {{0, 2, GL_FLOAT, offsetof(Vertex, x)},
+                                    {1, 2, GL_FLOAT, offsetof(Vertex, u)},
+                                    {2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color), true},
+                                    {3, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, outline), true},
+                                    {4, 2, GL_FLOAT, offsetof(Vertex, mode)}});
 
     int first = 0, last = 0;
     glGenTextures(1, &mFontTexture);
@@ -384,12 +369,7 @@ void UiDrawer::Flush() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(mVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mVertices.size() * sizeof(Vertex)),
-                 mVertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(mVertices.size()));
-    glBindVertexArray(0);
+    mBuffer.DrawTriangles(mVertices.data(), mVertices.size());
     ++mDrawCalls;
     mVertices.clear();
 }

@@ -7,6 +7,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/FontAtlas.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlStreamBuffer.h"
 #include "platform/render/gl/TextLayout.h"
 
 #include <cstdint>
@@ -71,7 +72,8 @@ private:
     FontAtlas mFonts;
     bool mFontsOk = false;
     GlProgram mProgram;
-    GLuint mVao = 0, mVbo = 0, mAtlasTexture = 0, mFontTexture = 0;  // the atlas texture is the renderer's
+    GlStreamBuffer mBuffer;
+    GLuint mAtlasTexture = 0, mFontTexture = 0;  // the atlas texture is the renderer's
     std::vector<Vertex> mVertices;
     std::vector<PlacedGlyph> mGlyphScratch;
     int mWidth = 1, mHeight = 1;

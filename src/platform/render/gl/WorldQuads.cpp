@@ -38,26 +38,11 @@ uint8_t Byte(float v) {
 
 }  // namespace
 
-WorldQuads::~WorldQuads() {
-    if (mVbo) glDeleteBuffers(1, &mVbo);
-    if (mVao) glDeleteVertexArrays(1, &mVao);
-}
-
 bool WorldQuads::Init(std::string& error) {
     if (!mProgram.Build("world sprites", kVertex, kFragment, error)) return false;
-    glGenVertexArrays(1, &mVao);
-    glGenBuffers(1, &mVbo);
-    glBindVertexArray(mVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    mBuffer.Create(sizeof(Vertex), {{0, 3, GL_FLOAT, offsetof(Vertex, x)},
+                                    {1, 2, GL_FLOAT, offsetof(Vertex, u)},
+                                    {2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color), true}});
     return true;
 }
 
@@ -114,12 +99,7 @@ int WorldQuads::Draw(Layer layer, const Matrix4x4& view_projection, GLuint atlas
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
     }
-    glBindVertexArray(mVao);
-    glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    glBindVertexArray(0);
+    mBuffer.DrawTriangles(vertices.data(), vertices.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     return 1;

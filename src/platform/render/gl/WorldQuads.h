@@ -6,6 +6,7 @@
 #include "platform/kernel/Vector3.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlStreamBuffer.h"
 
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,6 @@ public:
     WorldQuads() = default;
     WorldQuads(const WorldQuads&) = delete;
     WorldQuads& operator=(const WorldQuads&) = delete;
-    ~WorldQuads();
 
     bool Init(std::string& error);
     void Clear();
@@ -44,7 +44,7 @@ private:
     };
 
     GlProgram mProgram;
-    GLuint mVao = 0, mVbo = 0;
+    GlStreamBuffer mBuffer;
     std::vector<Vertex> mLayers[static_cast<int>(Layer::Count)];
 };
 
