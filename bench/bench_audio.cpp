@@ -1,5 +1,6 @@
-// Synthesising the game's sounds at start-up, and one frame of the sound pool with many sounds at once
-// (a brawl's hit ticks and a battle's landings), on the dummy driver.
+// The game's sounds: installing the bank at start-up (writing the scores; nothing is rendered until a sound
+// card plays a clip), rendering every clip as a sound card's first plays do, and one frame of the sound pool
+// with many sounds at once (a brawl's hit ticks and a battle's landings), on the dummy driver.
 #include "platform/audio/AudioClipLibrary.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/kernel/Engine.h"
@@ -14,13 +15,25 @@ using namespace Vantor;
 
 namespace {
 
-void BM_SynthesiseSoundBank(benchmark::State& state) {
+void BM_InstallSoundBank(benchmark::State& state) {
     for (auto _ : state) {
         platform::AudioClipLibrary::Clear();
         AudioSoundBank::Install();
     }
 }
-BENCHMARK(BM_SynthesiseSoundBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstallSoundBank)->Unit(benchmark::kMillisecond);
+
+void BM_RenderSoundBank(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::AudioClipLibrary::Clear();
+        size_t bytes = 0;
+        for (const char* name : AudioSoundBank::kAllNames)
+            bytes += AudioSoundBank::Clip(name)->pcm().size();
+        benchmark::DoNotOptimize(bytes);
+        state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_RenderSoundBank)->Unit(benchmark::kMillisecond);
 
 void BM_SoundPoolFrame(benchmark::State& state) {
     platform::Engine::Reset();

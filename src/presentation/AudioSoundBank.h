@@ -28,7 +28,8 @@ public:
                                                               kUnLockCard, kCardBig, kFuse, kStartGame,
                                                               kPerfect,    kOoops,   kHit,  kBGM};
 
-    /// Synthesises every clip into the clip library unless it is there already.
+    /// Puts every clip into the clip library unless it is there already; their samples are made on first
+    /// play.
     static void Install();
     /// The clip of that name (installing the bank first); nullptr for a name that is not a game sound.
     static platform::AudioClipPtr Clip(const std::string& name);

@@ -4,7 +4,6 @@
 #include "platform/kernel/Log.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -13,24 +12,29 @@ namespace {
 
 std::atomic<uint64_t> gNextId{1};
 
+bool GoodFormat(const std::string& name, int frequency, int channels) {
+    if (frequency > 0 && channels >= 1 && channels <= 2) return true;
+    Log::Error("AudioClip '{}': bad format ({} Hz, {} channels)", name, frequency, channels);
+    return false;
+}
+
 }  // namespace
 
-AudioClip::AudioClip(Token, std::string name, std::vector<uint8_t> wav, int frequency, int channels,
-                     size_t data_offset, size_t frames)
+AudioClip::AudioClip(Token, std::string name, int frequency, int channels, size_t frames,
+                     std::vector<uint8_t> wav, size_t data_offset, AudioRender render)
     : mName(std::move(name)),
-      mWav(std::move(wav)),
       mFrequency(frequency),
       mChannels(channels),
-      mDataOffset(data_offset),
       mFrames(frames),
-      mId(gNextId++) {}
+      mId(gNextId++),
+      mWav(std::move(wav)),
+      mDataOffset(data_offset),
+      mRender(std::move(render)),
+      mRendered(!mRender) {}
 
 AudioClipPtr AudioClip::FromSamples(std::string name, std::span<const int16_t> samples, int frequency,
                                     int channels) {
-    if (frequency <= 0 || channels < 1 || channels > 2) {
-        Log::Error("AudioClip '{}': bad format ({} Hz, {} channels)", name, frequency, channels);
-        return nullptr;
-    }
+    if (!GoodFormat(name, frequency, channels)) return nullptr;
     return FromWav(std::move(name), WavFile::Encode(samples, frequency, channels));
 }
 
@@ -41,13 +45,51 @@ AudioClipPtr AudioClip::FromWav(std::string name, std::vector<uint8_t> wav) {
         Log::Error("AudioClip '{}': {}", name, error);
         return nullptr;
     }
-    return std::make_shared<const AudioClip>(Token{}, std::move(name), std::move(wav), format.frequency,
-                                             format.channels, format.dataOffset, format.frames);
+    return std::make_shared<const AudioClip>(Token{}, std::move(name), format.frequency, format.channels,
+                                             format.frames, std::move(wav), format.dataOffset, nullptr);
+}
+
+AudioClipPtr AudioClip::Deferred(std::string name, int frequency, int channels, size_t frames,
+                                 AudioRender render) {
+    if (!GoodFormat(name, frequency, channels)) return nullptr;
+    if (!render) {
+        Log::Error("AudioClip '{}': nothing to make the samples", name);
+        return nullptr;
+    }
+    return std::make_shared<const AudioClip>(Token{}, std::move(name), frequency, channels, frames,
+                                             std::vector<uint8_t>{}, 0, std::move(render));
+}
+
+void AudioClip::Render() const {
+    std::call_once(mRenderOnce, [this] {
+        if (!mRender) return;
+        std::vector<int16_t> samples = mRender();
+        mRender = nullptr;
+        const size_t expected = mFrames * static_cast<size_t>(mChannels);
+        if (samples.size() != expected) {
+            Log::Error("AudioClip '{}': made {} samples for a clip of {}", mName, samples.size(), expected);
+            samples.resize(expected, 0);
+        }
+        mWav = WavFile::Encode(samples, mFrequency, mChannels);
+        mDataOffset = WavFile::kHeaderSize;
+        mRendered.store(true, std::memory_order_release);
+    });
+}
+
+const std::vector<uint8_t>& AudioClip::wav() const {
+    Render();
+    return mWav;
+}
+
+std::span<const uint8_t> AudioClip::pcm() const {
+    Render();
+    return std::span<const uint8_t>(mWav).subspan(mDataOffset, mFrames * mChannels * 2);
 }
 
 int16_t AudioClip::Sample(size_t frame, int channel) const {
-    const size_t at = mDataOffset + 2 * (frame * mChannels + channel);
-    return static_cast<int16_t>(mWav[at] | mWav[at + 1] << 8);
+    const std::span<const uint8_t> data = pcm();
+    const size_t at = 2 * (frame * mChannels + channel);
+    return static_cast<int16_t>(data[at] | data[at + 1] << 8);
 }
 
 float AudioClip::Peak() const {

@@ -3,7 +3,9 @@
 #include "platform/audio/AudioClip.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace platform {
@@ -30,9 +32,10 @@ struct SynthNote {
     float lowPass = 0.0f;
 };
 
-/// A small additive synthesiser rendering notes into a mono float buffer, then into a clip. Noise comes from
-/// its own seeded generator, so the same notes always give the same samples (and never touch the game's
-/// random stream).
+/// A small additive synthesiser. It writes a score (notes, echoes, normalising, in order) and renders it
+/// into a mono float buffer only when the buffer or a clip made from it is read, so sounds nobody hears cost
+/// no samples. Noise comes from its own seeded generator, so the same score always gives the same samples
+/// (and never touches the game's random stream).
 class AudioSynth {
 public:
     /// A silent buffer of `seconds` at `frequency` Hz. A looping buffer wraps notes and echoes that run past
@@ -45,20 +48,39 @@ public:
     void Echo(float delay, float feedback, float level);
     /// Scales the buffer so that its largest sample is `peak` (0..1); a silent buffer stays silent.
     void Normalize(float peak);
-    /// The buffer as a 16-bit clip (samples beyond +-1 are clipped).
+    /// The score so far as a deferred 16-bit mono clip (samples beyond +-1 are clipped), rendered when the
+    /// clip is first read; later changes to this synth do not reach it.
     AudioClipPtr ToClip(std::string name) const;
 
-    const std::vector<float>& buffer() const { return mBuffer; }
-    int frequency() const { return mFrequency; }
-    float seconds() const { return static_cast<float>(mBuffer.size()) / mFrequency; }
+    /// The score rendered (again after a change).
+    const std::vector<float>& buffer() const;
+    int frequency() const { return mScore.frequency; }
+    float seconds() const { return static_cast<float>(mScore.frames) / mScore.frequency; }
 
 private:
-    /// One sample of `wave` at `phase` in [0, 1) of its cycle.
-    float Oscillator(Waveform wave, double phase);
-    std::vector<float> mBuffer;
-    int mFrequency;
-    bool mLooping;
-    uint32_t mNoise;
+    struct EchoStep {
+        float delay;
+        float feedback;
+        float level;
+    };
+    struct NormalizeStep {
+        float peak;
+    };
+    using Step = std::variant<SynthNote, EchoStep, NormalizeStep>;
+    /// Everything a render needs.
+    struct Score {
+        size_t frames = 0;
+        int frequency = 44100;
+        bool looping = false;
+        uint32_t noiseSeed = 1;
+        std::vector<Step> steps;
+    };
+    /// The score played into a fresh buffer.
+    static std::vector<float> Render(const Score& score);
+    void Write(Step step);
+
+    Score mScore;
+    mutable std::optional<std::vector<float>> mBuffer;
 };
 
 }  // namespace platform

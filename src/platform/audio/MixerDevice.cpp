@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kOutputChannels = 2;
+constexpr int kOutputChannels = 1;
 constexpr int kBufferFrames = 1024;
 
 int MixerVolume(float volume) {
@@ -23,7 +23,8 @@ int MixerVolume(float volume) {
 }  // namespace
 
 struct MixerDevice::Chunk {
-    std::weak_ptr<const AudioClip> clip;
+    // Held while the chunk exists: a chunk made in place plays straight from the clip's samples.
+    AudioClipPtr clip;
     Mix_Chunk* chunk = nullptr;
     ~Chunk() {
         if (chunk) Mix_FreeChunk(chunk);
@@ -47,7 +48,8 @@ bool MixerDevice::TryOpen(const char* forced_driver) {
         Log::Warning("Audio: SDL audio did not start ({})", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+    // No format changes allowed: SDL converts for the card, and the mix stays in the clips' own format.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, kBufferFrames, nullptr, 0) != 0) {
         Log::Warning("Audio: the mixer did not open on '{}' ({})",
                      SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -73,7 +75,10 @@ bool MixerDevice::Open(bool dummy) {
     const char* driver = SDL_GetCurrentAudioDriver();
     mDriver = driver ? driver : "";
     mChannels = Mix_AllocateChannels(-1);
-    Log::Info("Audio: mixer open on '{}' with {} channels", mDriver, mChannels);
+    if (Mix_QuerySpec(&mRate, &mFormat, &mOutputChannels) == 0)
+        Log::Warning("Audio: the mixer's format is unknown ({}); every clip will be converted",
+                     Mix_GetError());
+    Log::Info("Audio: mixer open on '{}' with {} channels{}", mDriver, mChannels, silent() ? ", silent" : "");
     return true;
 }
 
@@ -85,6 +90,9 @@ void MixerDevice::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mOpen = false;
     mDriver.clear();
+    mRate = 0;
+    mFormat = 0;
+    mOutputChannels = 0;
     mChannels = 0;
 }
 
@@ -93,14 +101,31 @@ void MixerDevice::AllocateChannels(int count) {
     mChannels = Mix_AllocateChannels(count);
 }
 
+void MixerDevice::DropUnusedChunks() {
+    std::erase_if(mChunks, [this](const auto& entry) {
+        const Chunk& c = *entry.second;
+        if (c.clip.use_count() > 1) return false;
+        for (int channel = 0; channel < mChannels; ++channel)
+            if (c.chunk && Mix_Playing(channel) && Mix_GetChunk(channel) == c.chunk) return false;
+        return true;
+    });
+}
+
 MixerDevice::Chunk* MixerDevice::ChunkFor(const AudioClipPtr& clip) {
     if (auto it = mChunks.find(clip->id()); it != mChunks.end()) return it->second.get();
-    // Clips nobody holds any more cannot be sounding: drop their converted copies.
-    std::erase_if(mChunks, [](const auto& entry) { return entry.second->clip.expired(); });
+    DropUnusedChunks();
     auto chunk = std::make_unique<Chunk>();
     chunk->clip = clip;
-    const std::vector<uint8_t>& wav = clip->wav();
-    chunk->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    const bool native =
+        clip->frequency() == mRate && clip->channels() == mOutputChannels && mFormat == AUDIO_S16LSB;
+    if (native) {
+        // The clip's samples are already what the mixer mixes: no copy. SDL_mixer only reads them.
+        const std::span<const uint8_t> pcm = clip->pcm();
+        chunk->chunk = Mix_QuickLoad_RAW(const_cast<uint8_t*>(pcm.data()), static_cast<Uint32>(pcm.size()));
+    } else {
+        const std::vector<uint8_t>& wav = clip->wav();
+        chunk->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    }
     if (!chunk->chunk) Log::Error("Audio: clip '{}' does not convert ({})", clip->name(), Mix_GetError());
     Chunk* raw = chunk.get();
     mChunks.emplace(clip->id(), std::move(chunk));
@@ -108,7 +133,7 @@ MixerDevice::Chunk* MixerDevice::ChunkFor(const AudioClipPtr& clip) {
 }
 
 void MixerDevice::Play(int channel, const AudioClipPtr& clip, bool loop, float volume) {
-    if (!Valid(channel) || !clip) return;
+    if (!Valid(channel) || !clip || silent()) return;
     Chunk* chunk = ChunkFor(clip);
     if (!chunk->chunk) return;
     Mix_Volume(channel, MixerVolume(volume));
@@ -134,7 +159,7 @@ void MixerDevice::SetVolume(int channel, float volume) {
 }
 
 bool MixerDevice::Playing(int channel) const {
-    return Valid(channel) && Mix_Playing(channel) != 0;
+    return Valid(channel) && !silent() && Mix_Playing(channel) != 0;
 }
 
 }  // namespace platform

@@ -19,6 +19,8 @@ struct WavFormat {
 /// The RIFF/WAVE container for 16-bit PCM, the one format the game's clips use.
 class WavFile {
 public:
+    /// Bytes before the samples in a file made by Encode.
+    static constexpr size_t kHeaderSize = 44;
     /// A complete WAV file of interleaved `samples` (frames x channels).
     static std::vector<uint8_t> Encode(std::span<const int16_t> samples, int frequency, int channels);
     /// Reads the header of a 16-bit PCM WAV file; false with `error` set when it is not one.

@@ -4,6 +4,7 @@
 #include "platform/render/SpriteArt.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -17,8 +18,6 @@ constexpr const char* kFallbackKey =
 }  // namespace
 
 SpriteAtlas::SpriteAtlas() {
-    // Reserved whole, so growing never copies; only the rows written become resident.
-    mPixels.reserve(static_cast<size_t>(kSize) * kSize * 4);
     Store(kFallbackKey, SpriteArt::Fallback(), true);
 }
 
@@ -47,24 +46,20 @@ const SpriteRegion& SpriteAtlas::Store(const std::string& name, const SpriteImag
         return mRegions.at(kFallbackKey);
     }
     const std::vector<uint8_t> rgba = image.pixels.ToRgba8();
-    const size_t needed = static_cast<size_t>(y + h + kPad) * kSize * 4;
-    if (mPixels.size() < needed) mPixels.resize(needed, 0);
-    for (int row = -kPad; row < h + kPad; ++row) {
-        const int sy = std::clamp(row, 0, h - 1);
-        for (int col = -kPad; col < w + kPad; ++col) {
-            const int sx = std::clamp(col, 0, w - 1);
+    SpriteUpload& up = mPending.emplace_back();
+    up.x = x - kPad;
+    up.y = y - kPad;
+    up.width = w + 2 * kPad;
+    up.height = h + 2 * kPad;
+    up.rgba.resize(static_cast<size_t>(up.width) * up.height * 4);
+    for (int row = 0; row < up.height; ++row) {
+        const int sy = std::clamp(row - kPad, 0, h - 1);
+        for (int col = 0; col < up.width; ++col) {
+            const int sx = std::clamp(col - kPad, 0, w - 1);
             const size_t src = (static_cast<size_t>(sy) * w + sx) * 4;
-            const size_t dst = (static_cast<size_t>(y + row) * kSize + (x + col)) * 4;
-            std::copy_n(&rgba[src], 4, &mPixels[dst]);
+            const size_t dst = (static_cast<size_t>(row) * up.width + col) * 4;
+            std::copy_n(&rgba[src], 4, &up.rgba[dst]);
         }
-    }
-    const int first = y - kPad, last = y + h + kPad;
-    if (mDirtyFirst == mDirtyLast) {
-        mDirtyFirst = first;
-        mDirtyLast = last;
-    } else {
-        mDirtyFirst = std::min(mDirtyFirst, first);
-        mDirtyLast = std::max(mDirtyLast, last);
     }
     SpriteRegion r;
     // Half a texel in keeps sampling inside the sprite.
@@ -90,12 +85,8 @@ const SpriteRegion& SpriteAtlas::Find(std::string_view name) {
     return Store(std::string(name), *art, false);
 }
 
-bool SpriteAtlas::TakeDirtyRows(int& first_row, int& last_row) {
-    if (mDirtyFirst == mDirtyLast) return false;
-    first_row = mDirtyFirst;
-    last_row = mDirtyLast;
-    mDirtyFirst = mDirtyLast = 0;
-    return true;
+std::vector<SpriteUpload> SpriteAtlas::TakeUploads() {
+    return std::exchange(mPending, {});
 }
 
 }  // namespace platform

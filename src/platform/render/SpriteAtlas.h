@@ -21,9 +21,16 @@ struct SpriteRegion {
     bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };
 
+/// A sprite's padded pixels waiting to go into the texture: RGBA bytes, `width` x `height`, row 0 at the
+/// bottom, placed with its lower-left corner at (`x`, `y`).
+struct SpriteUpload {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
 /// One RGBA texture holding every sprite, made procedurally the first time a name is asked for. A name with
-/// no art gets the shared rounded-rectangle stand-in (never a failure). The renderer uploads the parts that
-/// changed. The pixels in memory grow by whole rows as shelves fill (a game uses about half the texture).
+/// no art gets the shared rounded-rectangle stand-in (never a failure). The texture is the only copy of
+/// the pixels: a new sprite's pixels wait here until the renderer takes them and uploads that rectangle.
 class SpriteAtlas {
 public:
     static constexpr int kSize = 2048;
@@ -37,19 +44,17 @@ public:
     /// How many sprites it holds.
     size_t size() const { return mRegions.size(); }
 
-    /// RGBA bytes of the rows in use, kSize wide, row 0 at the bottom (the rows above hold nothing yet).
-    const std::vector<uint8_t>& pixels() const { return mPixels; }
-    /// The rows changed since the last call ([first, last), empty when nothing changed); clears the mark.
-    bool TakeDirtyRows(int& first_row, int& last_row);
+    /// The sprites made since the last call, each once, in the order they were made; the atlas keeps no
+    /// copy.
+    std::vector<SpriteUpload> TakeUploads();
 
 private:
     bool Place(int w, int h, int& x, int& y);
     const SpriteRegion& Store(const std::string& name, const struct SpriteImage& image, bool fallback);
 
-    std::vector<uint8_t> mPixels;
+    std::vector<SpriteUpload> mPending;
     std::map<std::string, SpriteRegion, std::less<>> mRegions;
     int mShelfX = 0, mShelfY = 0, mShelfHeight = 0;
-    int mDirtyFirst = 0, mDirtyLast = 0;
     bool mFullReported = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/WavFile.h"
+#include "platform/kernel/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,47 @@ TEST(AudioClipTest, WhatIsNotSixteenBitPcmIsRefusedWithTheReason) {
         EXPECT_FALSE(AudioClip::FromWav(c.what, c.bytes)) << c.what;
     }
     EXPECT_FALSE(AudioClip::FromSamples("bad rate", std::vector<int16_t>{1}, 0));
+}
+
+TEST(AudioClipTest, ADeferredClipKnowsItsLengthAtOnceAndMakesItsSamplesOnceWhenRead) {
+    int renders = 0;
+    auto clip = AudioClip::Deferred("later", 4, 2, 3, [&renders] {
+        ++renders;
+        return std::vector<int16_t>{1, -1, 2, -2, 300, -300};
+    });
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->samples(), 3u);
+    EXPECT_FLOAT_EQ(clip->length(), 0.75f);
+    EXPECT_FALSE(clip->isRendered());
+    EXPECT_EQ(renders, 0);
+
+    EXPECT_EQ(clip->Sample(2, 1), -300);
+    EXPECT_TRUE(clip->isRendered());
+    EXPECT_EQ(clip->Peak(), 300.0f / 32767.0f);
+    EXPECT_EQ(clip->pcm().size(), 3u * 2u * 2u);
+    EXPECT_EQ(renders, 1);
+    // The same bytes as a clip made from the samples directly.
+    const std::vector<int16_t> same = {1, -1, 2, -2, 300, -300};
+    EXPECT_EQ(clip->wav(), AudioClip::FromSamples("now", same, 4, 2)->wav());
+}
+
+TEST(AudioClipTest, ADeferredClipThatRendersTheWrongCountIsCutOrPaddedAndBadOnesAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<int16_t> made;
+        std::vector<int16_t> kept;
+    };
+    const Case cases[] = {{"too many", {5, 6, 7, 8, 9}, {5, 6, 7}}, {"too few", {5}, {5, 0, 0}}};
+    for (const Case& c : cases) {
+        const int errors = platform::Log::ErrorCount();
+        auto clip = AudioClip::Deferred(c.what, 8000, 1, 3, [&c] { return c.made; });
+        ASSERT_TRUE(clip) << c.what;
+        for (size_t f = 0; f < c.kept.size(); ++f)
+            EXPECT_EQ(clip->Sample(f), c.kept[f]) << c.what << " " << f;
+        EXPECT_EQ(platform::Log::ErrorCount(), errors + 1) << c.what;
+    }
+    const auto silence = [] { return std::vector<int16_t>{}; };
+    EXPECT_FALSE(AudioClip::Deferred("no rate", 0, 1, 0, silence));
+    EXPECT_FALSE(AudioClip::Deferred("three channels", 8000, 3, 0, silence));
+    EXPECT_FALSE(AudioClip::Deferred("nothing to render", 8000, 1, 0, nullptr));
 }

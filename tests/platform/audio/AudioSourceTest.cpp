@@ -8,8 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 using platform::AudioClipPtr;
 using platform::AudioOutput;
@@ -27,6 +35,48 @@ AudioClipPtr Tone(float seconds) {
     platform::AudioSynth synth(seconds);
     synth.Add({.duration = seconds, .frequency = 440.0f, .gain = 0.4f});
     return synth.ToClip("tone");
+}
+
+/// Sets an environment variable for the scope, then puts back what was there.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : mName(name) {
+        if (const char* before = std::getenv(name)) mBefore = before;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (mBefore)
+            ::setenv(mName, mBefore->c_str(), 1);
+        else
+            ::unsetenv(mName);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* mName;
+    std::optional<std::string> mBefore;
+};
+
+/// Waits, within a generous bound, for a file to reach `bytes`; true when it did.
+bool WaitForFileSize(const std::filesystem::path& file, uintmax_t bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::error_code error;
+    while (std::filesystem::file_size(file, error) < bytes || error) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::vector<int16_t> ReadSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                          static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+    return samples;
 }
 
 class AudioSourceTest : public ::testing::Test {
@@ -153,7 +203,8 @@ TEST_F(AudioSourceTest, TheMixerRunsOnTheDummyDriverAndGrowsItsChannelsWithTheVo
     EXPECT_EQ(AudioSystem::ActiveSources(), voices);
     Frames(31);
     EXPECT_EQ(AudioSystem::ActiveSources(), 0);
-    EXPECT_EQ(platform::Log::ErrorCount(), errors);  // every clip converted and started
+    EXPECT_EQ(platform::Log::ErrorCount(), errors);
+    EXPECT_FALSE(clip->isRendered());  // nobody hears the dummy driver: nothing is synthesised for it
 }
 
 TEST_F(AudioSourceTest, WithNoDeviceTheMixerFallsBackToTheDummyDriver) {
@@ -180,4 +231,50 @@ TEST_F(AudioSourceTest, WithNoDeviceTheMixerFallsBackToTheDummyDriver) {
     EXPECT_TRUE(fell_back);
     EXPECT_TRUE(playing);
     EXPECT_FALSE(AudioSystem::IsOpen());  // switching the output closed it
+}
+
+TEST_F(AudioSourceTest, OnARealOutputTheMixerSoundsTheClipsOwnSamplesAndConvertsOtherFormats) {
+    // SDL's disk driver is a real output that writes the mix (mono 16-bit at 44.1 kHz) to a file.
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quibbet-audio-" + std::to_string(::getpid()) + ".raw");
+    AudioSystem::Close();
+    std::vector<int16_t> mix;
+    const AudioClipPtr tone = Tone(0.3f);
+    // A steady level in another format (22.05 kHz stereo): after conversion it is the same level.
+    const std::vector<int16_t> level(2 * 22050 / 5, 8000);
+    const AudioClipPtr other = platform::AudioClip::FromSamples("level", level, 22050, 2);
+    {
+        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        ScopedEnv output("SDL_DISKAUDIOFILE", file.string());
+        AudioSystem::SetOutput(AudioOutput::Device);
+        Source(tone).Play();
+        ASSERT_TRUE(AudioSystem::IsOpen());
+        EXPECT_EQ(AudioSystem::DriverName(), "disk");
+        EXPECT_TRUE(tone->isRendered());
+        // A second of margin: the tone has ended by then even if the device ran a while before it began.
+        EXPECT_TRUE(WaitForFileSize(file, 2 * (tone->samples() + 44100)));
+        Source(other).Play();
+        EXPECT_TRUE(WaitForFileSize(file, 2 * (tone->samples() + 44100 + 8820 + 16384)));
+        AudioSystem::SetOutput(AudioOutput::Dummy);  // closes the output, which finishes the file
+        mix = ReadSamples(file);
+        std::filesystem::remove(file);
+    }
+    ASSERT_GT(tone->samples(), 300u);
+    std::vector<int16_t> heard(tone->samples());
+    for (size_t i = 0; i < heard.size(); ++i)
+        heard[i] = tone->Sample(i);
+    // Find a stretch of the tone in the mix, then the whole tone must be there, sample for sample.
+    const auto probe = std::search(mix.begin(), mix.end(), heard.begin() + 200, heard.begin() + 264);
+    ASSERT_NE(probe, mix.end()) << "the tone is not in the mix";
+    const ptrdiff_t start = (probe - mix.begin()) - 200;
+    ASSERT_GE(start, 0);
+    ASSERT_LE(static_cast<size_t>(start) + heard.size(), mix.size());
+    EXPECT_TRUE(std::equal(heard.begin(), heard.end(), mix.begin() + start));
+
+    size_t run = 0, longest = 0;
+    for (int16_t s : mix) {
+        run = std::abs(s - 8000) <= 240 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GT(longest, 7000u) << "the converted clip did not sound for most of its 0.2 s";
 }

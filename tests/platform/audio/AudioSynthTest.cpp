@@ -68,3 +68,23 @@ TEST(AudioSynthTest, NoiseRepeatsForTheSameSeedAndNormalizingSetsThePeak) {
     EXPECT_EQ(clip->frequency(), kRate);
     EXPECT_NEAR(clip->Peak(), 0.8f, 1e-3f);
 }
+
+TEST(AudioSynthTest, AClipIsTheScoreSoFarRenderedOnlyWhenRead) {
+    AudioSynth s(0.5f, kRate, false, 9);
+    s.Add({.duration = 0.5f, .frequency = 300.0f, .gain = 0.4f});
+    s.Add({.start = 0.1f, .duration = 0.2f, .wave = Waveform::Noise, .gain = 0.2f, .lowPass = 1500.0f});
+    s.Normalize(0.7f);
+    auto clip = s.ToClip("score");
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip->isRendered());
+    EXPECT_EQ(clip->samples(), s.buffer().size());
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-6f);
+
+    const std::vector<float> heard = s.buffer();
+    s.Add({.duration = 0.5f, .frequency = 900.0f, .gain = 0.9f});  // after the clip: not in it
+    s.Normalize(0.2f);
+    EXPECT_NE(s.buffer(), heard);
+    for (size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(clip->Sample(i), static_cast<int16_t>(std::lround(heard[i] * 32767.0f))) << i;
+    EXPECT_TRUE(clip->isRendered());
+}

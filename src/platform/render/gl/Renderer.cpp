@@ -66,12 +66,13 @@ State& S() {
 
 void SyncAtlas() {
     State& s = S();
-    int first = 0, last = 0;
-    if (!s.atlas->TakeDirtyRows(first, last)) return;
+    const std::vector<SpriteUpload> uploads = s.atlas->TakeUploads();
+    if (uploads.empty()) return;
     glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, SpriteAtlas::kSize, last - first, GL_RGBA, GL_UNSIGNED_BYTE,
-                    s.atlas->pixels().data() + static_cast<size_t>(first) * SpriteAtlas::kSize * 4);
+    for (const SpriteUpload& up : uploads)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, up.x, up.y, up.width, up.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        up.rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -235,7 +236,7 @@ bool Renderer::Install(std::string& error) {
     s.atlas = std::make_unique<SpriteAtlas>();
     glGenTextures(1, &s.atlasTexture);
     glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
-    // Only the rows in use are uploaded (SyncAtlas); the rest is never sampled.
+    // Each sprite's rectangle is uploaded as it is made (SyncAtlas); the rest is never sampled.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SpriteAtlas::kSize, SpriteAtlas::kSize, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
