@@ -1,13 +1,11 @@
 // A whole battle, simulated headless from the start button to the finish, with N units a side (N = 50, 200,
-// 1000) in formations made for the benchmark: a mix of every team kind at level 2, packed on a lattice over
-// each side's half of the Grass stage. The real game runs (boot, hub, battle scene, effects, camera, real
-// Bullet and Detour); the player's arrow stops perfect. Reported per battle: wall time per frame (median,
-// p95, mean) and per simulated second, the same on this thread's CPU clock (steadier on a shared machine),
-// and the CPU time of each frame spent in Bullet's steps, in navigation and in everything else (our own
-// code: game logic, animators, tweens, UI).
-//
-// Bullet's share is timed around the physics world's fixed step, which also delivers the contact
-// callbacks; those run game code, so "own" is if anything under-counted.
+// 1000) in formations made for the benchmark: a mix of every team kind at level 2, in rows over each side's
+// half of the Grass stage, no two bodies overlapping. The real game runs (boot, hub, battle scene, effects,
+// camera, real Bullet and Detour); the player's arrow stops perfect. Reported per battle: wall time per frame
+// (median, p95, mean) and per simulated second, the same on this thread's CPU clock (steadier on a shared
+// machine), and the CPU time of each frame spent inside Bullet's own step (`stepSimulation`), in navigation
+// and in everything else (our own code: game logic, animators, tweens, UI, and the physics world's transform
+// syncs and contact callbacks, also reported apart as "physics glue").
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "battle/BattleArrow.h"
@@ -25,6 +23,9 @@
 #include "platform/kernel/Log.h"
 #include "platform/kernel/Resources.h"
 #include "platform/kernel/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +60,14 @@ struct Stopwatch {
     double mark = 0;
 };
 Stopwatch gWatch;
+/// The formation step each side was arranged with (player, enemy), for the report.
+std::array<float, 2> gStep{};
+
+/// The ground footprint of a solid on the stage (a rock), in world x and z.
+struct Footprint {
+    float xMin, xMax, zMin, zMax;
+};
+std::vector<Footprint> gObstacles;
 
 class Probe final : public platform::FrameSystem {
 public:
@@ -98,15 +107,18 @@ constexpr float kFrame = 1.0f / 30.0f;
 constexpr double kMaxGameSeconds = 180;
 /// One cycle of the benchmark's team mix: 25 units of every kind.
 constexpr std::array<int, 8> kTeamMix{102, 502, 202, 302, 402, 602, 702, 102};
-/// Each side's lattice spans 13 m across (clear of the stage's rocks) and up to 14 m deep: as loose as the
-/// game's formations (0.8 m) while that fits, denser for the largest armies.
-constexpr float kLatticeWidth = 13.0f;
-constexpr float kLatticeDepth = 14.0f;
+/// Each side stands on its own half of the stage, from just clear of the death zone behind it towards the
+/// middle (13.5 m deep). Rows fill from the back; every unit keeps a cell of at least its own body (capsule
+/// footprint after scaling) plus a hand's breadth, overlapping neither another unit nor a rock. Armies that
+/// fit stand 13 m across at the game's own 0.8 m; larger ones spread over the ground's whole width (22.6 of
+/// its 24 m), the widest bodies in the back rows, at the loosest step that fits.
+constexpr float kNarrowWidth = 13.0f;
+constexpr float kWideWidth = 22.6f;
+constexpr float kFormationDepth = 13.5f;
+constexpr float kPlayerBackRow = -14.3f;
+constexpr float kEnemyBackRow = 16.3f;
 constexpr float kLooseStep = 0.8f;
-
-float LatticeStep(int n) {
-    return std::min(kLooseStep, std::sqrt(kLatticeWidth * kLatticeDepth / static_cast<float>(n)));
-}
+constexpr float kBodyGap = 0.05f;
 
 void Tick() {
     platform::Engine::Tick(kFrame);
@@ -145,22 +157,111 @@ void PlaceStage() {
         std::abort();
     }
     builder.mSceneObject = platform::GameObject::Instantiate(*source, builder.mSceneRoot.get());
+    // Solid boxes standing on the ground (not the ground itself, nor the death zones) keep formations off.
+    gObstacles.clear();
+    for (const platform::BoxCollider* box :
+         builder.mSceneObject->GetComponentsInChildren<platform::BoxCollider>(true)) {
+        if (box->isTrigger()) continue;
+        const platform::Transform& t = box->transform();
+        const platform::Vector3 scale = t.lossyScale();
+        const platform::Vector3 centre = t.TransformPoint(box->center());
+        const platform::Vector3 size = platform::Vector3::Scale(box->size(), scale);
+        if (centre.y + size.y / 2.0f <= 0.05f) continue;  // the ground's top is at 0
+        // Rotation is ignored: the footprint is the box's horizontal half-diagonal around its centre.
+        const float reach = 0.5f * std::sqrt(size.x * size.x + size.z * size.z);
+        gObstacles.push_back({centre.x - reach, centre.x + reach, centre.z - reach, centre.z + reach});
+    }
 }
 
-/// The lattice point `k` of one side of `n` units: rows fill from the side's back towards the middle.
-platform::Vector3 LatticePoint(int k, int n, bool player) {
-    const float step = LatticeStep(n);
-    const int columns = static_cast<int>(kLatticeWidth / step) + 1;
-    const float x = (static_cast<float>(k % columns) - static_cast<float>(columns - 1) / 2.0f) * step;
-    const float row = static_cast<float>(k / columns) * step;
-    return {x, 0, player ? -14.0f + row : 15.5f - row};
+/// The side of the square a unit's body covers on the ground: its capsule's diameter, or its length when the
+/// capsule lies down, after scaling, plus a gap.
+float BodyCell(const Vantor::RobotBase& unit) {
+    const auto* capsule = unit.gameObject().GetComponent<platform::CapsuleCollider>();
+    if (!capsule) return kLooseStep;
+    const platform::Vector3 scale = unit.transform().lossyScale();
+    float extent = 2.0f * capsule->radius();
+    if (capsule->direction() != 1) extent = std::max(extent, capsule->height());
+    return extent * std::max(scale.x, scale.z) + kBodyGap;
 }
 
-/// N units of one side, whole teams of the mix, every unit on its own lattice point.
+/// Rows of cells from the side's back row towards the middle, from the left edge rightwards, stepping past
+/// the stage's obstacles; a row is as deep as its widest cell. The points, or empty when the rows run past
+/// the formation's depth.
+std::vector<platform::Vector3> Formation(const std::vector<float>& cells, float width, bool player) {
+    auto world_z = [player](float depth) { return player ? kPlayerBackRow + depth : kEnemyBackRow - depth; };
+    // The obstacle a cell would stand on, nullptr when none.
+    auto blocking = [&](float x, float depth, float cell) -> const Footprint* {
+        const float z0 = std::min(world_z(depth), world_z(depth + cell));
+        const float z1 = std::max(world_z(depth), world_z(depth + cell));
+        for (const Footprint& f : gObstacles)
+            if (x < f.xMax + kBodyGap && x + cell > f.xMin - kBodyGap && z0 < f.zMax + kBodyGap &&
+                z1 > f.zMin - kBodyGap)
+                return &f;
+        return nullptr;
+    };
+    std::vector<platform::Vector3> points;
+    float row_start = 0;
+    float row_depth = 0;
+    float x = -width / 2.0f;
+    for (float cell : cells) {
+        for (;;) {
+            if (x + cell > width / 2.0f) {
+                row_start += row_depth;
+                row_depth = 0;
+                x = -width / 2.0f;
+            }
+            if (row_start + cell > kFormationDepth) return {};
+            const Footprint* obstacle = blocking(x, row_start, cell);
+            if (!obstacle) break;
+            x = obstacle->xMax + kBodyGap;
+        }
+        points.push_back({x + cell / 2.0f, 0, world_z(row_start + cell / 2.0f)});
+        row_depth = std::max(row_depth, cell);
+        x += cell;
+    }
+    return points;
+}
+
+/// Places one side's units (see the formation constants); aborts when even the densest one does not fit.
+void Arrange(std::vector<Vantor::RobotBase*> units, bool player) {
+    std::vector<float> bodies;
+    for (const Vantor::RobotBase* unit : units)
+        bodies.push_back(BodyCell(*unit));
+    auto place = [&](float step, float width) {
+        std::vector<float> cells;
+        for (float body : bodies)
+            cells.push_back(std::max(step, body));
+        const std::vector<platform::Vector3> points = Formation(cells, width, player);
+        for (size_t i = 0; i < points.size(); ++i)
+            units[i]->transform().SetPosition(points[i]);
+        if (!points.empty()) gStep[player ? 0 : 1] = step;
+        return !points.empty();
+    };
+    if (place(kLooseStep, kNarrowWidth)) return;
+    std::vector<size_t> order(units.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return bodies[a] > bodies[b]; });
+    std::vector<Vantor::RobotBase*> sorted_units;
+    std::vector<float> sorted_bodies;
+    for (size_t i : order) {
+        sorted_units.push_back(units[i]);
+        sorted_bodies.push_back(bodies[i]);
+    }
+    units = std::move(sorted_units);
+    bodies = std::move(sorted_bodies);
+    for (float step = kLooseStep; step > 0.2f; step -= 0.01f)
+        if (place(step, kWideWidth)) return;
+    platform::Log::SetEnabled(true);
+    platform::Log::Error("bench_battle: {} units do not fit on a side", units.size());
+    std::abort();
+}
+
+/// N units of one side (whole teams of the mix, so the last team may add a few), arranged in rows.
 void Spawn(int n, bool player, platform::Transform* holder) {
     Vantor::RobotTeamManager& roster = *Vantor::RobotTeamManager::mInstance;
-    int placed = 0;
-    for (int t = 0; placed < n; ++t) {
+    std::vector<Vantor::RobotBase*> units;
+    for (int t = 0; static_cast<int>(units.size()) < n; ++t) {
         const int id = kTeamMix[static_cast<size_t>(t) % kTeamMix.size()];
         Vantor::RobotTeam* team = nullptr;
         if (player) {
@@ -178,15 +279,17 @@ void Spawn(int n, bool player, platform::Transform* holder) {
         if (!team) continue;
         // An enemy copy has not awoken yet (its holder is inactive): its units are found among its children.
         for (Vantor::RobotBase* unit : team->gameObject().GetComponentsInChildren<Vantor::RobotBase>(true))
-            unit->transform().SetPosition(LatticePoint(placed++, n, player));
+            units.push_back(unit);
         if (!player) roster.EnemyTeamRegist(*team);
     }
+    Arrange(units, player);
 }
 
 struct BattleRun {
     std::vector<double> frameSeconds;     // wall time
     std::vector<double> frameCpuSeconds;  // this thread's CPU time
     double gameSeconds = 0;
+    double bulletSeconds = 0;  // inside Bullet's own step
     bool finished = false;
     bool won = false;
 };
@@ -209,6 +312,7 @@ BattleRun RunBattle(int n) {
     battle.StartBattle();
     BattleRun run;
     gWatch = {};
+    platform::PhysicsWorld::Get().SetStepClock(&ThreadSeconds);
     const double start = platform::Time::time();
     while (!battle.mIsBattleFinish && platform::Time::time() - start < kMaxGameSeconds) {
         const Clock::time_point begin = Clock::now();
@@ -219,6 +323,8 @@ BattleRun RunBattle(int n) {
         run.frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     run.gameSeconds = platform::Time::time() - start;
+    run.bulletSeconds = platform::PhysicsWorld::Get().bulletSeconds();
+    platform::PhysicsWorld::Get().SetStepClock(nullptr);
     run.finished = battle.mIsBattleFinish;
     run.won = battle.mLastFinish.mEnemyAllDead;
     return run;
@@ -252,14 +358,16 @@ void BM_Battle(benchmark::State& state) {
         physics = gWatch.physics;
         nav = gWatch.nav;
     }
+    const double bullet = run.bulletSeconds;
     const Spread wall = SpreadOf(run.frameSeconds);
     const Spread cpu = SpreadOf(run.frameCpuSeconds);
     const double frames = static_cast<double>(std::max<size_t>(run.frameSeconds.size(), 1));
-    const double own = cpu.total - physics - nav;
+    const double own = cpu.total - bullet - nav;
     state.counters["frames"] = frames;
     state.counters["game_s"] = run.gameSeconds;
     state.counters["finished"] = run.finished ? 1 : 0;
     state.counters["won"] = run.won ? 1 : 0;
+    state.counters["step_m"] = std::min(gStep[0], gStep[1]);
     state.counters["frame_ms_median"] = 1e3 * wall.median;
     state.counters["frame_ms_p95"] = 1e3 * wall.p95;
     state.counters["frame_ms_mean"] = 1e3 * wall.total / frames;
@@ -267,10 +375,11 @@ void BM_Battle(benchmark::State& state) {
     state.counters["cpu_ms_p95"] = 1e3 * cpu.p95;
     state.counters["cpu_ms_mean"] = 1e3 * cpu.total / frames;
     state.counters["ms_per_game_s"] = run.gameSeconds > 0 ? 1e3 * wall.total / run.gameSeconds : 0;
-    state.counters["bullet_ms_frame"] = 1e3 * physics / frames;
+    state.counters["bullet_ms_frame"] = 1e3 * bullet / frames;
+    state.counters["glue_ms_frame"] = 1e3 * (physics - bullet) / frames;
     state.counters["nav_ms_frame"] = 1e3 * nav / frames;
     state.counters["own_ms_frame"] = 1e3 * own / frames;
-    state.counters["own_over_bullet"] = physics > 0 ? own / physics : 0;
+    state.counters["own_over_bullet"] = bullet > 0 ? own / bullet : 0;
     platform::Engine::Reset();
     std::filesystem::remove_all(DataDir());
 }

@@ -50,8 +50,9 @@ UnitMaterial UnitLook::DimMaterial() {
     return {"Dim", platform::Color::FromRgb(0x5a5f66), true};
 }
 
-UnitMaterial UnitLook::DeadMaterial() {
-    return {"Dead", platform::Color::FromRgb(0x7a7a7a)};
+const UnitMaterial& UnitLook::DeadMaterial() {
+    static const UnitMaterial dead{"Dead", platform::Color::FromRgb(0x7a7a7a)};
+    return dead;
 }
 
 std::vector<UnitMaterial> UnitLook::DefaultMaterials(UnitColorScheme scheme, int level) {
@@ -114,7 +115,7 @@ void UnitLook::SyncRenderer() {
     platform::ModelRenderer* renderer = mModelRenderer.get();
     if (!renderer) return;
     // Dimming and death change the look, not the colours: the renderer dims or greys the unit's own.
-    const UnitMaterial dead = DeadMaterial();
+    const UnitMaterial& dead = DeadMaterial();
     auto colour_of = [&](size_t slot) -> const UnitMaterial* {
         if (slot >= mMaterials.size()) return nullptr;
         const UnitMaterial& m = mMaterials[slot];
@@ -124,7 +125,7 @@ void UnitLook::SyncRenderer() {
     if (const UnitMaterial* trim = colour_of(1)) renderer->SetTrimColor(trim->mColor);
     renderer->SetLevel(mLevel);
     renderer->SetDimmed(IsDimmed());
-    const RobotBase* unit = gameObject().GetComponent<RobotBase>();
+    const RobotBase* unit = mUnit.get();
     const bool dead_look = !mMaterials.empty() && mMaterials.front().mName == dead.mName;
     renderer->SetGreyed(dead_look || (unit && unit->mIsDead));
 }
@@ -135,10 +136,16 @@ void UnitLook::Awake() {
     platform::ModelRenderer* renderer = go.GetComponent<platform::ModelRenderer>();
     if (!renderer) renderer = &go.AddComponent<platform::ModelRenderer>();
     mModelRenderer = renderer;
+    mUnit = go.GetComponent<RobotBase>();
     renderer->SetModel(ModelName());
     // A unit with a shadow object of its own needs no blob from the renderer.
     renderer->SetCastShadows(!go.GetComponentInChildren<RobotShadow>(true));
     SyncRenderer();
+}
+
+void UnitLook::Start() {
+    // A unit whose parts were added after this look awoke.
+    if (!mUnit) mUnit = gameObject().GetComponent<RobotBase>();
 }
 
 void UnitLook::LateUpdate() {

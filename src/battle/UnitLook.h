@@ -12,6 +12,8 @@
 
 namespace Vantor {
 
+class RobotBase;
+
 /// One material slot of a unit's mesh, by value: the renderer draws the slot in `mColor`, desaturated
 /// and darkened when `mIsDim` is set (the grid's "cannot merge with the held team" look).
 struct UnitMaterial {
@@ -64,7 +66,7 @@ public:
     /// The grid's dimming material (`materialTm_PlanB`).
     static UnitMaterial DimMaterial();
     /// The corpse's material (`DeadMat`).
-    static UnitMaterial DeadMaterial();
+    static const UnitMaterial& DeadMaterial();
     static std::vector<UnitMaterial> DefaultMaterials(UnitColorScheme scheme, int level);
     static const char* SchemeName(UnitColorScheme scheme);
 
@@ -82,10 +84,13 @@ public:
     void SyncRenderer();
 
     void Awake() override;
+    void Start() override;
     void LateUpdate() override;
 
 private:
     platform::Ref<platform::ModelRenderer> mModelRenderer;
+    /// The unit on the same object, if any: its death greys the look.
+    platform::Ref<RobotBase> mUnit;
 };
 
 }  // namespace Vantor

@@ -234,8 +234,7 @@ double Animator::StateRate(const AnimatorState& state) const {
 bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
     for (const AnimatorCondition& c : transition.conditions) {
         const AnimatorValue& v = mValues[static_cast<size_t>(c.parameter)];
-        const bool isFloat =
-            mController->parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Float;
+        const bool isFloat = c.onFloat;
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::Set:
@@ -315,8 +314,9 @@ double Animator::NextExitPoint() const {
 
 void Animator::Step(float seconds) {
     if (!mController || mState < 0) return;
-    // Handlers may replace the controller; the one being played stays alive until the step ends.
-    const std::shared_ptr<const AnimatorController> controller = mController;
+    // Handlers may replace the controller: Fire keeps the one being played alive, and a replacement ends
+    // the step (the jump count changes), so this reference is never used after one.
+    const AnimatorController& controller = *mController;
     double remaining = mFirstStep ? 0.0 : static_cast<double>(std::max(0.0f, seconds)) * mSpeed;
     mFirstStep = false;
     // One transition per moment: after one is taken, time must move before the next.
@@ -333,7 +333,7 @@ void Animator::Step(float seconds) {
         tryTransition();
         if (remaining <= 0.0 && !mFreshPass) break;
         const double before = remaining;
-        if (!AdvanceState(*controller, remaining)) {
+        if (!AdvanceState(controller, remaining)) {
             // A handler ended the step; the pose reached so far still shows, unless the animator is gone.
             if (self) ApplyCurves();
             return;
@@ -402,6 +402,8 @@ bool Animator::FireEvents(const AnimatorState& state, double from, double to, bo
 }
 
 bool Animator::Fire(const std::string& event) {
+    // The state whose event this is (and `event` itself) belong to this controller.
+    const std::shared_ptr<const AnimatorController> playing = mController;
     std::vector<Handler> calls;
     for (const Handler& h : mHandlers)
         if (h.event == event && h.owner) calls.push_back(h);

@@ -30,6 +30,10 @@ AnimatorController::AnimatorController(std::string name, std::vector<AnimatorPar
       mFromState(mStates.size()) {
     assert(!mStates.empty() && mDefaultState >= 0 && mDefaultState < static_cast<int>(mStates.size()));
     for (size_t i = 0; i < mTransitions.size(); ++i) {
+        for (AnimatorCondition& c : mTransitions[i].conditions) {
+            assert(c.parameter >= 0 && c.parameter < static_cast<int>(mParameters.size()));
+            c.onFloat = mParameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Float;
+        }
         const int from = mTransitions[i].from;
         if (from == AnimatorTransition::kAnyState)
             mFromAny.push_back(static_cast<int>(i));

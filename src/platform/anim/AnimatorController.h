@@ -28,6 +28,8 @@ struct AnimatorCondition {
     int parameter = 0;
     AnimatorConditionMode mode = AnimatorConditionMode::Set;
     AnimatorValue value;
+    /// The parameter is a float (compare `f`, not `i`); the controller fills it in from its parameters.
+    bool onFloat = false;
 };
 
 /// A named handler called when a state's normalized time reaches `time` (0..1).

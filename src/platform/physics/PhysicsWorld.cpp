@@ -360,6 +360,8 @@ struct PhysicsWorld::Impl {
     bool matrixDirty = false;
     bool holes = false;
     bool busy = false;  // stepping or delivering callbacks
+    double (*stepClock)() = nullptr;
+    double bulletSeconds = 0;
     uint32_t queryStamp = 0;
     int proxyCount = 0;
     int bodyCount = 0;
@@ -998,7 +1000,9 @@ void PhysicsWorld::Simulate(float step) {
     w.busy = true;
     w.Flush();
     w.PushTransforms(step);
+    const double before = w.stepClock ? w.stepClock() : 0;
     w.world().stepSimulation(step, 0, step);
+    if (w.stepClock) w.bulletSeconds += w.stepClock() - before;
     w.PullTransforms();
     w.CollectContacts();
     w.contacts.Finish();
@@ -1058,6 +1062,14 @@ int PhysicsWorld::colliderCount() const {
 
 int PhysicsWorld::bodyCount() const {
     return mImpl->bodyCount;
+}
+
+void PhysicsWorld::SetStepClock(double (*clock)()) {
+    mImpl->stepClock = clock;
+    mImpl->bulletSeconds = 0;
+}
+double PhysicsWorld::bulletSeconds() const {
+    return mImpl->bulletSeconds;
 }
 
 void PhysicsWorld::FixedStep(float step) {

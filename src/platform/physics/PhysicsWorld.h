@@ -46,6 +46,12 @@ public:
     int OverlapSphere(const Vector3& center, float radius, uint32_t layer_mask, std::vector<Collider*>& out,
                       bool triggers);
 
+    /// Diagnostics: while a clock is set (seconds, any epoch), the time spent inside Bullet's own step is
+    /// added up, apart from our transform syncs and contact callbacks. nullptr stops it.
+    void SetStepClock(double (*clock)());
+    /// Seconds inside Bullet's step since the clock was set.
+    double bulletSeconds() const;
+
     /// Number of colliders and bodies in the world (tests and diagnostics).
     int colliderCount() const;
     int bodyCount() const;

@@ -11,7 +11,7 @@ template <class F>
 void ForEachGroup(const GameObject& object, F&& f) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (typeid(*c) == typeid(CanvasGroup) && c->IsAlive() && c->enabled())
+            if (IsExactly<CanvasGroup>(typeid(*c)) && c->IsAlive() && c->enabled())
                 f(static_cast<const CanvasGroup&>(*c));
 }
 

@@ -29,9 +29,9 @@ RectTransform& RectTransform::Ensure(GameObject& object) {
 
 template <class F>
 void RectTransform::Change(F&& change) {
-    SyncSubtree(ParentRect());
+    SyncSubtree(ParentRect(), false);
     change();
-    SyncSubtree(ParentRect());
+    SyncSubtree(ParentRect(), false);
 }
 
 void RectTransform::SetRootLayout(Vector2 size) {
@@ -125,15 +125,16 @@ void RectTransform::Sync(const Rect& parent) const {
     mSyncedLocal = want;
 }
 
-void RectTransform::SyncSubtree(const Rect& parent) const {
+void RectTransform::SyncSubtree(const Rect& parent, bool active_only) const {
     Sync(parent);
     const Rect mine = RectIn(parent);
     // Widgets under a plain (non-rect) child measure against a zero rectangle, as that child has none.
-    auto visit = [](auto&& self, const Transform& t, const Rect& r) -> void {
+    auto visit = [active_only](auto&& self, const Transform& t, const Rect& r) -> void {
         for (const Transform* child : t.children()) {
-            if (!child->gameObject().IsAlive()) continue;
+            const GameObject& go = child->gameObject();
+            if (!go.IsAlive() || (active_only && !go.activeSelf())) continue;
             if (const RectTransform* rt = RectOf(child))
-                rt->SyncSubtree(r);
+                rt->SyncSubtree(r, active_only);
             else
                 self(self, *child, Rect{});
         }

@@ -61,10 +61,15 @@ public:
     Canvas* canvas() const;
 
     /// Re-applies anchors to this rectangle and everything below it, adopting direct Transform moves first.
-    void LayoutSubtree() const { SyncSubtree(ParentRect()); }
+    void LayoutSubtree() const { SyncSubtree(ParentRect(), false); }
+    /// The same for the active objects only: the per-frame pass. An inactive subtree catches up when it is
+    /// activated again (OnEnable), against its parents' rectangles at that moment.
+    void LayoutActiveSubtree() const { SyncSubtree(ParentRect(), true); }
 
     /// An instantiated widget takes its place under its new parent at once (parents awake first).
     void Awake() override { Sync(ParentRect()); }
+    /// A widget shown again takes its place before anything reads or draws it (parents enable first).
+    void OnEnable() override { Sync(ParentRect()); }
 
     /// rect() for a parent rectangle given by the caller (walks that carry rectangles down a laid-out tree).
     Rect RectIn(const Rect& parent) const;
@@ -83,7 +88,9 @@ private:
     bool DrivenByCanvas() const;
     /// Brings the Transform's local position and the anchored position into agreement against `parent`.
     void Sync(const Rect& parent) const;
-    void SyncSubtree(const Rect& parent) const;
+    /// Sync of this rectangle and those below it; objects that are not active themselves and their subtrees
+    /// are skipped when `active_only`.
+    void SyncSubtree(const Rect& parent, bool active_only) const;
     /// Syncs every RectTransform from the top of the chain down to this one.
     void SyncChain() const;
     /// Runs `change` on the rectangle with the subtree laid out before and after.

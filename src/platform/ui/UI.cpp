@@ -29,11 +29,11 @@ void Visit(GameObject& go, bool is_root, bool blocks, const Matrix4x4& parent_wo
     for (const auto& c : go.components()) {
         if (!c->IsAlive()) continue;
         const std::type_info& type = typeid(*c);
-        if (type == typeid(RectTransform)) {
+        if (IsExactly<RectTransform>(type)) {
             rt = static_cast<const RectTransform*>(c.get());
-        } else if (type == typeid(Canvas)) {
+        } else if (IsExactly<Canvas>(type)) {
             if (!is_root && !c->enabled()) return;
-        } else if (type == typeid(CanvasGroup)) {
+        } else if (IsExactly<CanvasGroup>(type)) {
             if (c->enabled()) blocks = blocks && static_cast<const CanvasGroup&>(*c).blocksRaycasts();
         }
     }
@@ -46,7 +46,7 @@ void Visit(GameObject& go, bool is_root, bool blocks, const Matrix4x4& parent_wo
     if (rt) {
         for (const auto& c : go.components()) {
             const std::type_info& type = typeid(*c);
-            if (type == typeid(Transform) || type == typeid(RectTransform)) continue;
+            if (IsExactly<Transform>(type) || IsExactly<RectTransform>(type)) continue;
             if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsAlive() && g->enabled())
                 out.push_back({g, blocks, world, rect});
         }
@@ -122,7 +122,8 @@ void UI::UpdateLayout() {
     Canvas::GetRootCanvases(roots);
     for (Canvas* root : roots) {
         root->UpdateRootTransform();
-        if (const RectTransform* rt = ExactComponent<RectTransform>(root->gameObject())) rt->LayoutSubtree();
+        if (const RectTransform* rt = ExactComponent<RectTransform>(root->gameObject()))
+            rt->LayoutActiveSubtree();
     }
 }
 

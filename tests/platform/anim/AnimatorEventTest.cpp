@@ -108,10 +108,18 @@ TEST_F(AnimTest, HandlerThatRedirectsOrDestroysTheAnimatorEndsTheStep) {
     r.animator->AddEventHandler("a", *r.sink, [&] { r.animator->Play("Other"); });
     doomed.AddEventHandler("a", sink, [&] { Object::DestroyImmediate(other); });
     doomed.AddEventHandler("b", sink, [&] { j.push_back("doomed-b"); });
+    // The only owner of the controller being played swaps it for another mid-step.
+    GameObject* third = GameObject::Create("third");
+    Animator& swapped = third->AddComponent<Animator>(Controller(kEvents));
+    EventSink& third_sink = third->AddComponent<EventSink>();
+    swapped.AddEventHandler("a", third_sink, [&] { swapped.SetController(Controller(kEvents)); });
+    swapped.AddEventHandler("b", third_sink, [&] { j.push_back("swapped-b"); });
     Frames(1);
     Engine::Tick(3.0f);
     EXPECT_TRUE(r.animator->IsInState("Other"));
     EXPECT_EQ(j, (Journal{"a@2"}));
+    EXPECT_TRUE(swapped.IsInState("Loop"));
+    EXPECT_NEAR(swapped.normalizedTime(), 0.0f, 1e-6f) << "the new controller starts afresh";
     Frames(5);
 }
 

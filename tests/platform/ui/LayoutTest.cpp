@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 
 #include <array>
+#include <vector>
 
 using namespace platform;
 
@@ -126,11 +127,51 @@ TEST_F(UiTest, AnchoredPositionsSurviveParentResizeAndInstantiation) {
     brt.SetSizeDelta({60, 60});
     brt.SetAnchoredPosition({-5, 5});
     GameObject* copy = GameObject::Instantiate(*badge, &panel.transform());
-    EXPECT_NEAR(copy->transform().position().x, 540 + 200 - 5, 1e-3f) << "placed before anyone asks for its rect";
+    EXPECT_NEAR(copy->transform().position().x, 540 + 200 - 5, 1e-3f)
+        << "placed before anyone asks for its rect";
     const Rect r = copy->GetComponent<RectTransform>()->screenRect();
     EXPECT_NEAR(r.xMax(), 540 + 200 - 5, 1e-3f);
     EXPECT_NEAR(r.yMin(), 960 - 400 + 5, 1e-3f);
     Resources::Clear();
+}
+
+TEST_F(UiTest, AHiddenWidgetTakesItsPlaceTheMomentItIsShown) {
+    // The frame's layout pass skips hidden subtrees; showing one must still place it before anyone reads or
+    // draws it.
+    Canvas& canvas = MakeCanvas("MainUI");
+    RectTransform& small = RectTransform::Ensure(*UI::CreateWidget("Small", &canvas.transform()));
+    small.SetSizeDelta({400, 400});
+    RectTransform& large = RectTransform::Ensure(*UI::CreateWidget("Large", &canvas.transform()));
+    large.SetSizeDelta({800, 600});
+    GameObject* hidden = UI::CreateWidget("Hidden", &small.transform());
+    RectTransform& holder = RectTransform::Ensure(*hidden);
+    holder.SetAnchors({0, 0}, {1, 1});
+    holder.SetSizeDelta({0, 0});
+    RectTransform& badge = RectTransform::Ensure(*UI::CreateWidget("Badge", &holder.transform()));
+    badge.SetAnchors({1, 1}, {1, 1});
+    badge.SetPivot({1, 1});
+    badge.SetSizeDelta({50, 50});
+    badge.SetAnchoredPosition({-10, -10});
+    hidden->SetActive(false);
+
+    // Moved under a parent of another size while hidden, keeping its local position, and laid out twice.
+    hidden->transform().SetParent(&large.transform(), false);
+    UI::UpdateLayout();
+    UI::UpdateLayout();
+    hidden->SetActive(true);
+    const Vector3 local = badge.transform().localPosition();
+    EXPECT_NEAR(local.x, 400 - 10, 1e-3f)
+        << "the holder stretches over its new parent, the badge sits in its corner";
+    EXPECT_NEAR(local.y, 300 - 10, 1e-3f);
+    EXPECT_NEAR(holder.transform().localPosition().x, 0, 1e-3f);
+
+    std::vector<Graphic*> drawn;
+    badge.gameObject().AddComponent<Image>().SetSprite("pill");
+    UI::GetGraphicsInDrawOrder(drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(badge.screenRect().xMax(), 540 + 400 - 10, 1e-3f);
+    EXPECT_NEAR(badge.screenRect().yMax(), 960 + 300 - 10, 1e-3f);
+    EXPECT_EQ(badge.anchoredPosition(), Vector2(-10, -10)) << "showing it is no move of the widget's own";
 }
 
 TEST_F(UiTest, ACameraCanvasFitsItsCameraAndDrawsUnderOverlays) {
