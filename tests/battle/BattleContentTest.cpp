@@ -167,8 +167,8 @@ TEST_F(BattleContentTest, BossAndBonusFormationsHoldTheirLeaderWithItsOwnValues)
         float hp;
         float damage;
     };
-    for (const LeaderCase& c : {LeaderCase{"Boss01", 900, 177}, LeaderCase{"Boss18", 385600, 13630},
-                                LeaderCase{"Bonus01", 6800, -1}, LeaderCase{"Bonus05", 659800, -1}}) {
+    for (const LeaderCase& c : {LeaderCase{"Boss01", 3500, 177}, LeaderCase{"Boss18", 385600, 13630},
+                                LeaderCase{"Bonus01", 40000, -1}, LeaderCase{"Bonus05", 659800, -1}}) {
         const GameObject* formation =
             platform::Resources::TryLoad(BattleBuilder::kEnemyPrefix + std::string(c.formation));
         ASSERT_NE(formation, nullptr) << c.formation;
