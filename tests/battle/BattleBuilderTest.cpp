@@ -75,7 +75,7 @@ protected:
 }  // namespace
 
 TEST_F(BattleBuilderTest, BuildingPlacesTheStageAndReplacesEveryPlaceholderByACatalogueUnit) {
-    GivenChapter1Level(2);  // Grass, Wave01: two teams of five office workers
+    GivenChapter1Level(2);  // Grass, Wave01: three teams of office workers
     mBuilder->BuildBattle();
 
     GameObject* stage = mBuilder->mSceneObject.get();
