@@ -250,7 +250,7 @@ void BossBase::IAmDead() {
     if (fx) fx->CreateDeadDot(OnPlayerLayer() ? at + platform::Vector3{0, 0.01f, 0} : at, mDotMat);
     if (platform::Animator* animator = mAnimator.get()) animator->SetTrigger("Die");
     // A fallen boss leaves the unit counts like any unit.
-    if (GamingPanel* hud = GamingPanel::Current()) hud->UpdateAllBlockText();
+    if (GamingPanel* hud = GamingPanel::Current()) hud->NoteUnitCountsChanged();
 }
 
 void BossBase::BossDieFinish() {

@@ -15,8 +15,11 @@ float RobotAwardBoss::AnimationSpeedFor(float health_ratio) {
 }
 
 void RobotAwardBoss::Update() {
+    if (mIsDead) return;
+    // Once the countdown has sent it off it keeps going until the exit takes it: the battle ends there.
+    if (mIsRunAway) WalkTo(mAwardBossPos, kRunningSpeed);
     platform::Animator* animator = mMeshAnimator.get();
-    if (!animator || mIsDead || mHP <= 0) return;
+    if (!animator || mHP <= 0) return;
     animator->SetSpeed(AnimationSpeedFor(mCurrentHp / mHP));
 }
 

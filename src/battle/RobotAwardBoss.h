@@ -15,7 +15,8 @@ public:
     /// The animation speed for a health ratio (current over full health).
     static float AnimationSpeedFor(float health_ratio);
 
-    /// Only the animation speed follows the health; the unit's per-frame rules do not apply.
+    /// Only the animation speed follows the health, and a fleeing target keeps fleeing; the unit's other
+    /// per-frame rules do not apply.
     void Update() override;
 
 protected:

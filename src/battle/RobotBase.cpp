@@ -200,7 +200,8 @@ void RobotBase::Update() {
     } else if (IsBattle && !mIsRunAway) {
         if (target && DistanceTo(*target) < 1 && HasContact(*target)) {
             Stand();
-            target->Stand();
+            // Holding a fleeing unit in place would keep it on the field, and the battle with it.
+            if (!target->mIsRunAway) target->Stand();
         } else {
             WalkTo(steer, platform::Random::Range(kMeleeMinSpeed, kMeleeMaxSpeed));
         }
@@ -301,7 +302,7 @@ void RobotBase::AttackEnemy() {
         if (!mIsDead) FireAttackTrigger();
     }
     DropDeadContacts();
-    if (RobotBase* victim = FirstLivingContact()) {
+    if (RobotBase* victim = StrikeVictim()) {
         Stand();
         AttackRobot(*victim);
     }
@@ -319,7 +320,7 @@ void RobotBase::AttackEnemy2() {
         Stand();
         if (!mIsDead) FireAttackTrigger();
     }
-    if (RobotBase* victim = FirstLivingContact()) AttackRobot2(*victim);
+    if (RobotBase* victim = StrikeVictim()) AttackRobot2(*victim);
 }
 
 void RobotBase::AttackRobot(RobotBase& robot) {
@@ -387,7 +388,7 @@ void RobotBase::IAmDead() {
         const platform::Vector3 burst = at + platform::Vector3{0, 2, 0};
         CompareTag("AI") ? fx->Lego_Dead_AI_Open(burst) : fx->Lego_Dead_1_Open(burst);
     }
-    if (GamingPanel* hud = GamingPanel::Current()) hud->UpdateAllBlockText();
+    if (GamingPanel* hud = GamingPanel::Current()) hud->NoteUnitCountsChanged();
     if (!mIsPlayer) PayDeathGold();
     if (fx) fx->CreateDeadDot(mIsPlayer ? at + platform::Vector3{0, 0.01f, 0} : at, mDotMat);
 
@@ -560,6 +561,37 @@ RobotBase* RobotBase::FirstLivingContact() const {
     for (const auto& unit : mEnemyInCollider)
         if (RobotBase* robot = unit.get(); robot && robot->IsLiving()) return robot;
     return nullptr;
+}
+
+RobotBase* RobotBase::StrikeVictim() const {
+    if (RobotBase* contact = FirstLivingContact()) return contact;
+    // Bodies that slid together slowly can come to rest a hair apart, where physics reports no contact;
+    // pressed against each other like that, two fighters would otherwise swing at each other for ever.
+    RobotBase* target = mAttackTarget.get();
+    return target && target->IsLiving() && Touches(*target) ? target : nullptr;
+}
+
+float RobotBase::BodyRadius() const {
+    const platform::Collider* collider = mCollider.get();
+    if (!collider) return 0;
+    const platform::ColliderShape shape = collider->shape();
+    const platform::Vector3 scale = collider->transform().lossyScale();
+    const float across = std::max(std::abs(scale.x), std::abs(scale.z));
+    switch (shape.kind) {
+        case platform::ColliderShape::Kind::Box:
+            return 0.5f * std::max(shape.size.x, shape.size.z) * across;
+        case platform::ColliderShape::Kind::Capsule:  // units stand upright
+            return shape.radius * across;
+        case platform::ColliderShape::Kind::Sphere:
+            break;
+    }
+    return shape.radius * std::max(across, std::abs(scale.y));
+}
+
+bool RobotBase::Touches(const RobotBase& other) const {
+    platform::Vector3 between = other.transform().position() - transform().position();
+    between.y = 0;
+    return between.magnitude() <= BodyRadius() + other.BodyRadius() + kTouchSlack;
 }
 
 // ---------------------------------------------------------------------------------------------------

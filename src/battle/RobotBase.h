@@ -104,8 +104,9 @@ public:
     static constexpr float kRangedWalkSpeed = 0.8f;
     static constexpr float kMeleeMinSpeed = 2;
     static constexpr float kMeleeMaxSpeed = 5;
-    static constexpr float kRunAwaySpeed = 15;  ///< the first leg of running away
-    static constexpr float kRunningSpeed = 10;  ///< every frame after it
+    static constexpr float kRunAwaySpeed = 15;   ///< the first leg of running away
+    static constexpr float kTouchSlack = 0.05f;  ///< metres of gap still counted as touching
+    static constexpr float kRunningSpeed = 10;   ///< every frame after it
     static constexpr float kCorpsePush = 450.5f;
     /// A living unit below this height has been pressed out of the field and has left the battle.
     static constexpr float kFallOutHeight = -5;
@@ -158,6 +159,10 @@ public:
     float DistanceTo(const RobotBase& other) const;
     /// Whether `robot` is among `mEnemyInCollider`.
     bool HasContact(const RobotBase& robot) const;
+    /// The two units' bodies touch (gap within `kTouchSlack`), whether or not physics reported a contact.
+    bool Touches(const RobotBase& other) const;
+    /// Horizontal radius of the unit's collider in world units (0 without one).
+    float BodyRadius() const;
 
     /// Gold an enemy unit pays at death before the talent (by id level, kind and template level).
     static int DeathGold(int id_level, RobotUnitType type, int level);
@@ -193,6 +198,8 @@ protected:
     void DropDeadContacts();
     /// The first living contact, nullptr when none.
     RobotBase* FirstLivingContact() const;
+    /// Who a melee blow lands on: the first living contact, else a living target the unit touches.
+    RobotBase* StrikeVictim() const;
     /// The target is too far to strike under the attack rules (neither side of level 6 or 7, not won, > 3).
     bool TargetIsFar(const RobotBase& target) const;
     /// A running unit becomes a trigger that no longer falls: the agent keeps it on the ground.

@@ -151,19 +151,22 @@ void RobotTeam::UpdateTarget() {
     mIsAllDead = count == 0;
     if (count > 0) mTeamMemberCenter = sum / static_cast<float>(count);
 
-    // The stamp is never advanced: past 3 s of game time every unit with a target re-runs the check. The
-    // marker follows each of those targets in turn and so ends on the last one read; nothing moves in
-    // between, so it is placed once.
+    // The stamp is never advanced: past 3 s of game time, once any unit has a target, the check runs every
+    // frame. One run per frame is enough: it leaves every searcher with a living target or with nothing
+    // to find, so running it again changes nothing (no unit dies in between, and a search that finds no
+    // candidate draws no random number).
     const bool change_due = platform::Time::time() - mLastFindTargetTime >= kChangeTargetSeconds;
-    const RobotBase* marked = nullptr;
-    for (size_t i = 0; i < mRobotList.size(); ++i) {
-        const RobotBase* unit = mRobotList[i].get();
-        const RobotBase* target = unit ? unit->mAttackTarget.get() : nullptr;
-        if (!target) continue;
-        marked = target;
-        if (change_due) ChangeTarget();
-    }
-    if (marked) MoveTarget().SetPosition(marked->transform().position());
+    if (change_due && LastTarget()) ChangeTarget();
+    // The marker follows the targets in turn and so ends on the last one; nothing moves in between, so it
+    // is placed once.
+    if (const RobotBase* marked = LastTarget()) MoveTarget().SetPosition(marked->transform().position());
+}
+
+const RobotBase* RobotTeam::LastTarget() const {
+    for (size_t i = mRobotList.size(); i-- > 0;)
+        if (const RobotBase* unit = mRobotList[i].get())
+            if (const RobotBase* target = unit->mAttackTarget.get()) return target;
+    return nullptr;
 }
 
 void RobotTeam::CheckForwardEnemy() {

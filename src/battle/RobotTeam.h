@@ -127,6 +127,8 @@ protected:
     static bool NeedsTarget(const RobotBase& unit);
     /// Every unit that needs a target searches, in list order.
     void RetargetUnits(bool is_allow_the_same);
+    /// The target of the last unit in the list that has one (dead or alive); nullptr when none has.
+    const RobotBase* LastTarget() const;
 };
 
 }  // namespace Vantor

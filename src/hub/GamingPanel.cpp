@@ -195,6 +195,11 @@ void GamingPanel::OnDestroy() {
     platform::Tween::Kill(kArrowResultId);
 }
 
+void GamingPanel::LateUpdate() {
+    // Recounting is a walk over every unit: at each death it made big battles quadratic.
+    if (mUnitCountsStale) UpdateAllBlockText();
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Showing and hiding
 
@@ -302,6 +307,7 @@ void GamingPanel::AddScore(int money) {
 // Unit counts
 
 void GamingPanel::UpdateAllBlockText() {
+    mUnitCountsStale = false;
     const RobotTeamManager* roster = RobotTeamManager::mInstance;
     const int enemy = roster ? roster->LivingEnemyUnits() : 0;
     const int ally = roster ? roster->LivingTeamUnits() : 0;
@@ -438,8 +444,9 @@ void GamingPanel::VideoPlaySuccess() {
 
 nlohmann::ordered_json GamingPanel::DescribeState() {
     using Json = nlohmann::ordered_json;
-    const GamingPanel* hud = Current();
+    GamingPanel* hud = Current();
     if (!hud) return nullptr;
+    if (hud->mUnitCountsStale) hud->UpdateAllBlockText();
     auto text = [](const platform::Ref<platform::Text>& t) { return t ? t->text() : std::string(); };
     const platform::Animator* banner = hud->mArrowResultAnimator.get();
     const platform::Image* boss_bar = hud->mBossHpBar.get();

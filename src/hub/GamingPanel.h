@@ -81,6 +81,8 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    /// Recounts the units once a frame, before drawing, if any died since the last count.
+    void LateUpdate() override;
 
     /// The battle starts: shows the HUD with its back button, resets the result score display and
     /// refreshes the score, level, boss bar and unit counts. Leftovers of the last battle are cleared.
@@ -97,6 +99,9 @@ public:
     void AddScore(int money);
     /// Recounts the living units of both sides.
     void UpdateAllBlockText();
+    /// A unit died: the counts are redone at this frame's late update (or when the state is read), once
+    /// for all the deaths of the frame.
+    void NoteUnitCountsChanged() { mUnitCountsStale = true; }
     /// The tug-of-war bar; both groups hide when a side has no unit left.
     void UpdateVsNumber(int ally, int enemy);
     /// The boss bar over every registered boss; hidden when there is none.
@@ -130,6 +135,8 @@ private:
     float mBossHpTotal = 0;
     float mBossHpCurrent = 0;
     platform::RoutineId mRunAwayRoutine = 0;
+    /// Some unit died since the last count.
+    bool mUnitCountsStale = false;
 };
 
 }  // namespace Vantor

@@ -578,6 +578,39 @@ TEST_F(UnitTest, TheHeavyAttackWaitsForAContactAndAStrikerBelowZeroDiesAfterItsB
     EXPECT_TRUE(giant->mIsDead);
 }
 
+// Bodies that slide together slowly can come to rest a hair apart, where physics reports no contact. A
+// level-six officer never counts its target as far, and a giant's heavy blow needs a contact, so such a pair
+// once stood swinging at each other for ever; touching is enough for a blow, a real gap is not.
+struct TouchCase {
+    bool giant_strikes;  // the enemy giant's heavy attack, else the level-six officer's melee attack
+    float gap;           // metres between the two bodies
+    bool lands;
+};
+
+TEST_F(UnitTest, ABlowLandsOnATargetThatTouchesWithoutAReportedContact) {
+    float x = -6;  // each pair on its own spot
+    for (const TouchCase& c : {TouchCase{false, 0.001f, true}, TouchCase{true, 0.001f, true},
+                               TouchCase{false, 0.3f, false}, TouchCase{true, 0.3f, false}}) {
+        x += 3;
+        SCOPED_TRACE(::testing::Message() << (c.giant_strikes ? "giant" : "officer") << " gap " << c.gap);
+        RobotBase* officer = Unit(PlayerTeam(106, {x, 0, 0}));
+        RobotBase* giant = Unit(EnemyTeam("Giant_304", {{x, 0, 2}}));
+        ASSERT_EQ(officer->mLevel, 6);
+        officer->transform().SetPosition({x, 0, 0});
+        giant->transform().SetPosition({x, 0, officer->BodyRadius() + giant->BodyRadius() + c.gap});
+        officer->mAttackTarget = giant;
+        giant->mAttackTarget = officer;
+        RobotBase* striker = c.giant_strikes ? giant : officer;
+        RobotBase* victim = c.giant_strikes ? officer : giant;
+        victim->mCurrentHp = 1000;
+        striker->mDamage = 10;
+        ASSERT_TRUE(striker->mEnemyInCollider.empty());
+        striker->AttackEnemy();
+        EXPECT_EQ(victim->mCurrentHp, c.lands ? 990 : 1000);
+        EXPECT_EQ(striker->Touches(*victim), c.lands);
+    }
+}
+
 // --- A whole fight ---------------------------------------------------------------------------------------
 
 TEST_F(UnitTest, TwoTeamsWalkTogetherFightAndOneSideIsWipedOut) {

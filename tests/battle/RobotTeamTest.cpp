@@ -321,7 +321,7 @@ TEST_F(FlowTest, TheLastDeathMarksTheTeamAllDeadAndItsCentreStays) {
     EXPECT_TRUE(team->mIsAllDead) << "an all-dead team is no longer updated";
 }
 
-TEST_F(FlowTest, PastThreeSecondsEveryUnitWithATargetRunsTheReTargetingEveryFrame) {
+TEST_F(FlowTest, PastThreeSecondsTheReTargetingRunsEveryFrameOnceAUnitHasATarget) {
     RobotTeam* team = MakeTeam("P", GameLayers::Player, 4);
     RobotTeam* enemy = MakeTeam("E", GameLayers::AI, 2, RobotUnitType::Officer, {0, 0, 8});
     Frames(1);
@@ -347,11 +347,17 @@ TEST_F(FlowTest, PastThreeSecondsEveryUnitWithATargetRunsTheReTargetingEveryFram
     for (RobotBase* unit : team->Units())
         EXPECT_EQ(unit->mAttackTarget.get(), second);
 
-    // With no living enemy left, every unit with a (dead) target runs the check, each time for all four.
+    // With no living enemy left, the check runs again every frame and asks all four (running it more than
+    // once a frame would find nothing more).
     second->mIsDead = true;
     Journal().clear();
     Frames(1);
-    EXPECT_EQ(CallsOf("P").size(), 16u);
+    EXPECT_EQ(CallsOf("P"), (Strings{"P.0 find+", "P.1 find+", "P.2 find+", "P.3 find+"}));
+    Journal().clear();
+    Frames(1);
+    EXPECT_EQ(CallsOf("P").size(), 4u);
+    for (RobotBase* unit : team->Units())
+        EXPECT_EQ(unit->mAttackTarget.get(), second) << "a dead target is kept while there is no other";
 }
 
 TEST_F(FlowTest, TheForwardProbeSeparatesOnlyForTheOtherSideWithinFiveMetres) {

@@ -246,3 +246,35 @@ TEST_F(GamingPanelTest, AVideoPaysTwiceTheScoreOnTopAndTheScoreBecomesThreefold)
 }
 
 }  // namespace
+
+// The target flees when the countdown ends and the battle ends when it is through the exit, however much
+// health it has left. Players crowding it once held it in place, and the fight ran on until they wore it
+// down.
+TEST_F(GamingPanelTest, ABonusTargetTooStrongToBeatFleesWhenTheCountdownEndsAndTheBattleEnds) {
+    BootToHub();
+    GoToLevel(10);
+    Click("MainUI/MainPanel/StartBut");
+    for (int i = 0; i < 60 && !BattleManager::mInstance->mIsBattleStart; ++i)
+        Frames(1);
+    ASSERT_TRUE(BattleManager::mInstance->mIsBattleStart);
+    RobotBase* target = nullptr;
+    for (RobotBase* unit : EnemyUnits())
+        if (unit->IsBonusTarget()) target = unit;
+    ASSERT_NE(target, nullptr);
+    target->mHP = target->mCurrentHp = 1e7f;  // far beyond what the team can take off in the time
+    const double start = platform::Time::time();
+
+    RunUntil(start, GamingPanel::kRunAwaySeconds - 1);
+    ASSERT_FALSE(BattleManager::mInstance->mIsBattleFinish);
+    EXPECT_FALSE(target->mIsRunAway);
+    EXPECT_FALSE(target->mEnemyInCollider.empty()) << "the team is at it, so it is hemmed in when it flees";
+
+    for (int i = 0; i < 30 * 10 && !BattleManager::mInstance->mIsBattleFinish; ++i)
+        Frames(1);
+    ASSERT_TRUE(BattleManager::mInstance->mIsBattleFinish) << "it is through the exit within seconds";
+    EXPECT_TRUE(target->mIsRunAway);
+    EXPECT_TRUE(target->mIsDead) << "the exit's \"die\" trigger takes it";
+    EXPECT_GT(target->transform().position().z, 15) << "it left, it was not beaten";
+    EXPECT_TRUE(BattleManager::mInstance->mLastFinish.mEnemyAllDead);
+    EXPECT_FALSE(BattleManager::mInstance->mLastFinish.mPlayerAllDead);
+}

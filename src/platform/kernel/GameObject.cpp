@@ -111,7 +111,7 @@ void GameObject::DeactivateTree() {
 }
 
 void GameObject::SetLayerRecursively(int layer) {
-    mLayer = layer;
+    SetLayer(layer);
     for (Transform* child : mTransform->children())
         child->gameObject().SetLayerRecursively(layer);
 }

@@ -70,7 +70,13 @@ public:
     void SetActive(bool active);
 
     int layer() const { return mLayer; }
-    void SetLayer(int layer) { mLayer = layer; }
+    void SetLayer(int layer) {
+        if (layer != mLayer) ++sLayerChanges;
+        mLayer = layer;
+    }
+    /// Counts the layer changes of all objects so far: a reader that saw the same count last time knows no
+    /// object changed its layer in between (an object's first layer, from its creation, counts as none).
+    static uint64_t layerChanges() { return sLayerChanges; }
     /// Sets the layer on this object and every descendant.
     void SetLayerRecursively(int layer);
     const std::string& tag() const { return mTag; }
@@ -130,6 +136,7 @@ private:
     Scene* mScene = nullptr;
     std::string mTag = "Untagged";
     int mLayer = 0;
+    static inline uint64_t sLayerChanges = 0;
     /// Creation order; the frame visits objects in this order.
     uint64_t mSequence = 0;
     /// Callback phases some component of this object overrides (Component::Phase bits), and the phases

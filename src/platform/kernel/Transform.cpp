@@ -59,6 +59,17 @@ void Transform::SetRotation(const Quaternion& world) {
     MarkWorldChanged();
 }
 
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    if (mParent) {
+        mLocalPosition = mParent->worldToLocalMatrix().MultiplyPoint(position);
+        mLocalRotation = (mParent->rotation().inverse() * rotation).normalized();
+    } else {
+        mLocalPosition = position;
+        mLocalRotation = rotation.normalized();
+    }
+    MarkWorldChanged();
+}
+
 void Transform::LookAt(const Vector3& world_target, const Vector3& up) {
     const Vector3 dir = world_target - position();
     if (dir.sqrMagnitude() < 1e-10f) return;

@@ -41,6 +41,8 @@ public:
     void SetPosition(const Vector3& world);
     Quaternion rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& world);
+    /// SetPosition and SetRotation in one, marking the subtree stale once.
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     /// Product of the scales up the chain (rotation ignored, as the phone engine's lossyScale).

@@ -359,6 +359,8 @@ struct PhysicsWorld::Impl {
     bool queriesHitTriggers = true;
     bool matrixDirty = false;
     bool holes = false;
+    /// GameObject::layerChanges() at the last sync.
+    uint64_t seenLayerChanges = 0;
     bool busy = false;  // stepping or delivering callbacks
     double (*stepClock)() = nullptr;
     double bulletSeconds = 0;
@@ -650,13 +652,16 @@ struct PhysicsWorld::Impl {
 
     // Before a step: transforms moved by the game move their colliders and bodies; queued forces apply.
     void PushTransforms(float step) {
+        // Layers rarely change: while none did, no object needs a look for it.
+        const bool layers_kept = GameObject::layerChanges() == seenLayerChanges;
+        seenLayerChanges = GameObject::layerChanges();
         watchScratch = watched;  // refreshing a proxy may change the list
         for (PhysicsProxy* each : watchScratch) {
             if (each->orphan) continue;
             PhysicsProxy& p = *each;
             const Transform& t = *p.transform;
             // Most colliders neither move, scale nor change layer between steps (bodies carry theirs).
-            const bool same_layer = !p.object || p.collider->gameObject().layer() == p.layer;
+            const bool same_layer = !p.object || layers_kept || p.collider->gameObject().layer() == p.layer;
             if (t.poseVersion() == p.poseVersion && same_layer) continue;
             if (!(t.lossyScale() == p.scale)) {
                 RefreshProxy(p);
@@ -685,7 +690,7 @@ struct PhysicsWorld::Impl {
             if (!owned || owned->joining) continue;
             PhysicsBody& b = *owned;
             Rigidbody& rb = *b.rb;
-            if (b.object->layer() != b.layer) {
+            if (!layers_kept && b.object->layer() != b.layer) {
                 b.layer = b.object->layer();
                 if (b.inBullet) Readd(*b.body);
             }
@@ -774,8 +779,7 @@ struct PhysicsWorld::Impl {
                 rb.mMoveRotation.reset();
             } else {
                 const btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
-                t.SetPosition(FromBt(pose.getOrigin()));
-                t.SetRotation(FromBt(pose.getRotation()));
+                t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
             }
             // What the transform reads back, so that rounding is not taken for a move by the game.
             b.position = t.position();

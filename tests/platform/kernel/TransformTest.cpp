@@ -29,6 +29,30 @@ TEST_F(TransformTest, WorldValuesFollowTheParentChain) {
     ExpectNear(c->transform().lossyScale(), {2, 2, 2});
 }
 
+TEST_F(TransformTest, PositionAndRotationTogetherMatchTheTwoSettersAndMoveTheChildren) {
+    GameObject* p = GameObject::Create("p");
+    p->transform().SetLocalPosition({3, 1, -2});
+    p->transform().SetLocalEulerAngles({10, 70, 0});
+    p->transform().SetLocalScale({2, 1, 0.5f});
+    const Vector3 where{-1, 4, 7};
+    const Quaternion turn = Quaternion::Euler({0, -35, 20});
+    for (Transform* parent : {static_cast<Transform*>(nullptr), &p->transform()}) {
+        SCOPED_TRACE(parent ? "under a parent" : "at the root");
+        GameObject* one = GameObject::Create("one", parent);
+        GameObject* two = GameObject::Create("two", parent);
+        GameObject* child = GameObject::Create("child", &two->transform());
+        child->transform().SetLocalPosition({0, 0, 1});
+        const Vector3 before = child->transform().position();  // cached now
+        one->transform().SetPosition(where);
+        one->transform().SetRotation(turn);
+        two->transform().SetPositionAndRotation(where, turn);
+        EXPECT_EQ(two->transform().localPosition(), one->transform().localPosition());
+        EXPECT_EQ(two->transform().localRotation(), one->transform().localRotation());
+        ExpectNear(child->transform().position(), two->transform().TransformPoint({0, 0, 1}));
+        EXPECT_FALSE(child->transform().position() == before) << "the child's cached pose was dropped";
+    }
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalValues) {
     GameObject* a = GameObject::Create("a");
     a->transform().SetPosition({5, 0, 0});

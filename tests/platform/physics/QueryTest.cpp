@@ -110,6 +110,18 @@ TEST_F(LayerMatrix, IgnoredLayersPassThroughEachOtherEvenWhenChangedWhileTouchin
     EXPECT_LT(player->transform().position().y, -1.0f);
 }
 
+TEST_F(LayerMatrix, AStaticColliderMovedToAnIgnoredLayerLetsBodiesThrough) {
+    Physics::IgnoreLayerCollision(kPlayer, kAI);
+    // Several steps with no layer change first: the change after them must still be seen.
+    GameObject* floor = Ground(kPlayer);
+    GameObject* ball = Ball("ball", {0, 0.5f, 0}, 0.5f, kPlayer);
+    Steps(30);
+    EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
+    floor->SetLayerRecursively(kAI);
+    Steps(30);
+    EXPECT_LT(ball->transform().position().y, -1.0f);
+}
+
 TEST_F(LayerMatrix, BadLayersAreRefused) {
     Physics::IgnoreLayerCollision(-1, 3);
     Physics::IgnoreLayerCollision(3, 32);
