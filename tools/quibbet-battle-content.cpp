@@ -526,7 +526,7 @@ const std::vector<BossSpec> kBosses = {
      "2x 103, 2x 104, 2x 203, 2x 204, 2x 303, 304, 2x 403, 404, 2x 503"},
     {"Boss04", "BossSpiderlingVenom", 14000, 2600,
      "3x 104, 3x 204, 2x 304, 2x 403, 2x 404, 3x 503, 504, 602"},
-    {"Boss05", "RobotFireDemon", 10500, 2100,
+    {"Boss05", "RobotFireDemon", 13000, 2100,
      "3x 104, 3x 204, 303, 2x 304, 403, 2x 404, 2x 503, 504, 2x 603"},
     {"Boss06", "BossAlienSerpent", 14000, 6000,
      "2x 104, 105, 3x 204, 3x 304, 2x 404, 3x 503, 2x 504, 2x 604, 2x 703"},
