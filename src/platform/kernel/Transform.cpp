@@ -49,24 +49,27 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
     return mWorldInverse;
 }
 
+Vector3 Transform::LocalPositionOf(const Vector3& world) const {
+    return mParent ? mParent->worldToLocalMatrix().MultiplyPoint(world) : world;
+}
+
+Quaternion Transform::LocalRotationOf(const Quaternion& world) const {
+    return (mParent ? mParent->rotation().inverse() * world : world).normalized();
+}
+
 void Transform::SetPosition(const Vector3& world) {
-    mLocalPosition = mParent ? mParent->worldToLocalMatrix().MultiplyPoint(world) : world;
+    mLocalPosition = LocalPositionOf(world);
     MarkWorldChanged();
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    mLocalRotation = (mParent ? mParent->rotation().inverse() * world : world).normalized();
+    mLocalRotation = LocalRotationOf(world);
     MarkWorldChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    if (mParent) {
-        mLocalPosition = mParent->worldToLocalMatrix().MultiplyPoint(position);
-        mLocalRotation = (mParent->rotation().inverse() * rotation).normalized();
-    } else {
-        mLocalPosition = position;
-        mLocalRotation = rotation.normalized();
-    }
+    mLocalPosition = LocalPositionOf(position);
+    mLocalRotation = LocalRotationOf(rotation);
     MarkWorldChanged();
 }
 

@@ -85,6 +85,9 @@ public:
     uint32_t poseVersion() const { return mPoseVersion; }
 
 private:
+    /// The local position and rotation that put this transform at a world pose under its parent.
+    Vector3 LocalPositionOf(const Vector3& world) const;
+    Quaternion LocalRotationOf(const Quaternion& world) const;
     friend class GameObject;
     struct WorldPose {
         Matrix4x4 matrix;
