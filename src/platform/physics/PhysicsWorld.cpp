@@ -684,7 +684,8 @@ struct PhysicsWorld::Impl {
             p.rotation = rot;
             p.object->setWorldTransform(Pose(pos, rot) *
                                         btTransform(btQuaternion::getIdentity(), ToBt(p.center)));
-            world().updateSingleAabb(p.object.get());
+            // A step recomputes every bound itself; queries between steps need it now.
+            if (step <= 0.0f) world().updateSingleAabb(p.object.get());
         }
         for (auto& owned : bodies) {
             if (!owned || owned->joining) continue;
@@ -732,7 +733,7 @@ struct PhysicsWorld::Impl {
         if (step <= 0.0f || (!swept && jump > kTeleportDistance)) {
             b.body->setWorldTransform(target);
             b.body->setInterpolationWorldTransform(target);
-            UpdateAabb(b);
+            if (step <= 0.0f) UpdateAabb(b);
         }
         b.motion.target = target;
     }
@@ -745,7 +746,7 @@ struct PhysicsWorld::Impl {
                 Pose(rb.mMovePosition.value_or(pos), rb.mMoveRotation.value_or(rot)) * b.offset;
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
-            UpdateAabb(b);
+            if (step <= 0.0f) UpdateAabb(b);
             rb.mMovePosition.reset();
             rb.mMoveRotation.reset();
         }
