@@ -6,6 +6,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -61,31 +62,42 @@ void DeliverTo(Collider* self, Collider* other, Message message, const Vector3& 
 }  // namespace
 
 void ContactTracker::Begin() {
-    mCurrent.clear();
+    // Before any pair of this step: a collider that left and came back since is a new partner.
+    DropForgotten();
+    mEnters.clear();
+    ++mStep;
 }
 
-void ContactTracker::Add(Collider& a, Collider& b, bool trigger, const Vector3& point,
-                         const Vector3& normal_on_b) {
+void ContactTracker::Add(const Side& a, const Side& b, bool trigger, const Vector3& point,
+                         const Vector3& normal_on_b, bool only_staying) {
     Pair p;
-    const bool swap = a.GetInstanceID() > b.GetInstanceID();
-    Collider& first = swap ? b : a;
-    Collider& second = swap ? a : b;
-    p.a = first.GetInstanceID();
-    p.b = second.GetInstanceID();
+    const bool swap = a.id > b.id;
+    const Side& first = swap ? b : a;
+    const Side& second = swap ? a : b;
+    p.a = first.id;
+    p.b = second.id;
     p.trigger = trigger;
-    p.colliderA = Ref<Collider>(&first);
-    p.colliderB = Ref<Collider>(&second);
     p.point = point;
     p.normal = swap ? -normal_on_b : normal_on_b;
-    mCurrent.push_back(p);
-}
-
-bool ContactTracker::WasTouching(uint64_t collider_a, uint64_t collider_b) const {
-    Pair key;
-    key.a = std::min(collider_a, collider_b);
-    key.b = std::max(collider_a, collider_b);
-    auto it = std::lower_bound(mPrevious.begin(), mPrevious.end(), key);
-    return it != mPrevious.end() && it->a == key.a && it->b == key.b;
+    // The pair's entries, collision before trigger.
+    Pair key = p;
+    key.trigger = false;
+    bool touched = false;
+    for (auto it = std::lower_bound(mTouching.begin(), mTouching.end(), key);
+         it != mTouching.end() && it->a == p.a && it->b == p.b; ++it) {
+        touched = true;
+        if (it->trigger != trigger) continue;
+        // Still touching: an exit reports where it touched last.
+        it->seen = mStep;
+        it->point = p.point;
+        it->normal = p.normal;
+        return;
+    }
+    if (only_staying && !touched) return;
+    p.colliderA = first.collider;
+    p.colliderB = second.collider;
+    p.seen = mStep;
+    mEnters.push_back(p);
 }
 
 void ContactTracker::Forget(uint64_t collider_id) {
@@ -96,36 +108,33 @@ void ContactTracker::DropForgotten() {
     if (mForgotten.empty()) return;
     std::sort(mForgotten.begin(), mForgotten.end());
     auto gone = [&](uint64_t id) { return std::binary_search(mForgotten.begin(), mForgotten.end(), id); };
-    std::erase_if(mPrevious, [&](const Pair& p) { return gone(p.a) || gone(p.b); });
+    std::erase_if(mTouching, [&](const Pair& p) { return gone(p.a) || gone(p.b); });
     mForgotten.clear();
 }
 
 void ContactTracker::Finish() {
-    DropForgotten();
-    std::sort(mCurrent.begin(), mCurrent.end());
-    mCurrent.erase(std::unique(mCurrent.begin(), mCurrent.end(),
-                               [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
-                   mCurrent.end());
-    mEnters.clear();
     mExits.clear();
-    size_t i = 0, j = 0;
-    while (i < mPrevious.size() || j < mCurrent.size()) {
-        if (j == mCurrent.size() || (i < mPrevious.size() && mPrevious[i] < mCurrent[j])) {
-            mExits.push_back(mPrevious[i++]);
-        } else if (i == mPrevious.size() || mCurrent[j] < mPrevious[i]) {
-            mEnters.push_back(mCurrent[j++]);
-        } else {
-            ++i;
-            ++j;
-        }
+    std::erase_if(mTouching, [&](const Pair& p) {
+        if (p.seen == mStep) return false;
+        mExits.push_back(p);
+        return true;
+    });
+    if (!mEnters.empty()) {
+        std::sort(mEnters.begin(), mEnters.end());
+        mEnters.erase(std::unique(mEnters.begin(), mEnters.end(),
+                                  [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
+                      mEnters.end());
+        mMerged.clear();
+        std::merge(mTouching.begin(), mTouching.end(), mEnters.begin(), mEnters.end(),
+                   std::back_inserter(mMerged));
+        mTouching.swap(mMerged);
     }
-    mPrevious.swap(mCurrent);
-    mCurrent.clear();
     // Exits first, so a pair that turned from a collision into a trigger ends one before starting the other.
     for (const Pair& p : mExits)
         Deliver(p, false);
     for (const Pair& p : mEnters)
         Deliver(p, true);
+    mEnters.clear();
 }
 
 void ContactTracker::Deliver(const Pair& pair, bool enter) {
@@ -136,10 +145,10 @@ void ContactTracker::Deliver(const Pair& pair, bool enter) {
 }
 
 void ContactTracker::Clear() {
-    mPrevious.clear();
-    mCurrent.clear();
+    mTouching.clear();
     mEnters.clear();
     mExits.clear();
+    mMerged.clear();
     mForgotten.clear();
 }
 

@@ -12,16 +12,24 @@ class Collider;
 class GameObject;
 
 /// Finds which collider pairs began and stopped touching between two physics steps and tells both sides
-/// (OnCollisionEnter/Exit, OnTriggerEnter/Exit). The world feeds it the touching pairs of each step; the
-/// diff runs on sorted collider ids, so the order of callbacks depends only on the order objects were made.
+/// (OnCollisionEnter/Exit, OnTriggerEnter/Exit). The world feeds it the touching pairs of each step. Pairs
+/// are kept sorted by collider ids, so the order of callbacks depends only on the order objects were made;
+/// a step looks each pair up among the last step's, so only the pairs that began or ended are sorted.
 class ContactTracker {
 public:
+    /// One side of a pair: the collider's instance id and the collider.
+    struct Side {
+        uint64_t id = 0;
+        Ref<Collider> collider;
+    };
+
     /// Starts collecting the pairs touching after this step.
     void Begin();
-    /// One touching pair. `normal_on_b` points from `b` towards `a`; `point` is in world space.
-    void Add(Collider& a, Collider& b, bool trigger, const Vector3& point, const Vector3& normal_on_b);
-    /// Whether the pair touched after the previous step (used to keep resting contacts from flickering).
-    bool WasTouching(uint64_t collider_a, uint64_t collider_b) const;
+    /// One touching pair. `normal_on_b` points from `b` towards `a`; `point` is in world space. A pair
+    /// that is `only_staying` counts only if the two touched after the previous step (as a collision or a
+    /// trigger): so resting contacts, which hover around zero distance, do not flicker.
+    void Add(const Side& a, const Side& b, bool trigger, const Vector3& point, const Vector3& normal_on_b,
+             bool only_staying = false);
     /// Diffs with the previous step and delivers exits, then enters. Callbacks may change the world.
     void Finish();
     /// The collider left the world: its pairs end without an exit.
@@ -29,17 +37,18 @@ public:
     void Clear();
 
     /// Pairs touching after the last step (tests and diagnostics).
-    int touchingCount() const { return static_cast<int>(mPrevious.size()); }
+    int touchingCount() const { return static_cast<int>(mTouching.size()); }
 
 private:
     struct Pair {
         uint64_t a = 0;
         uint64_t b = 0;
-        bool trigger = false;
         Ref<Collider> colliderA;
         Ref<Collider> colliderB;
         Vector3 point;
-        Vector3 normal;  // from b towards a
+        Vector3 normal;     // from b towards a
+        uint32_t seen = 0;  // the step that last reported it
+        bool trigger = false;
         bool operator<(const Pair& o) const {
             if (a != o.a) return a < o.a;
             if (b != o.b) return b < o.b;
@@ -50,11 +59,12 @@ private:
     void DropForgotten();
     void Deliver(const Pair& pair, bool enter);
 
-    std::vector<Pair> mPrevious;  // sorted
-    std::vector<Pair> mCurrent;
+    std::vector<Pair> mTouching;  // sorted; after Finish, the pairs touching after the last step
     std::vector<Pair> mEnters;
     std::vector<Pair> mExits;
+    std::vector<Pair> mMerged;
     std::vector<uint64_t> mForgotten;
+    uint32_t mStep = 0;
 };
 
 }  // namespace platform

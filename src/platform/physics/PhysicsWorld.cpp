@@ -82,6 +82,7 @@ struct PhysicsProxy {
     const Transform* transform = nullptr;  // the collider's, kept at hand for the per-step sync
     uint64_t id = 0;
     size_t slot = 0;
+    int party = -1;  // its entry in Impl::parties
     PhysicsBody* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;       // standalone only
@@ -98,31 +99,49 @@ struct PhysicsProxy {
     uint32_t queryStamp = 0;
 };
 
-struct PhysicsBody {
+// The fields the per-step syncs read come first, on one cache line: most steps look at nothing else of a
+// body that stands still.
+struct alignas(64) PhysicsBody {
     Rigidbody* rb = nullptr;
-    const GameObject* object = nullptr;  // the body's object and transform, kept at hand for the syncs
-    Transform* transform = nullptr;
-    uint64_t id = 0;
-    size_t slot = 0;
-    KinematicTarget motion;
-    btEmptyShape empty;
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btRigidBody> body;
-    std::vector<PhysicsProxy*> solids;                // by collider id; compound child i is solids[i]
-    std::vector<PhysicsProxy*> triggers;              // standalone triggers riding on this body
-    btTransform offset = btTransform::getIdentity();  // rigid body frame in the object's frame
-    Vector3 position;                                 // object world pose at the last sync
-    Quaternion rotation;
+    Transform* transform = nullptr;       // the body's, kept at hand for the syncs
+    btRigidBody* bullet = nullptr;        // body.get()
     uint32_t poseVersion = kUnknownPose;  // the transform's poseVersion() when `position` was read
     int layer = 0;
+    // Outside Bullet, a kinematic body that stood still for a whole step of this length keeps the velocity
+    // that step gave it until it moves again (0: it moved).
+    float stillStep = 0;
     bool kinematic = false;
     // In Bullet's world. A body without solid colliders stays out of it: it meets nothing, so the world
     // steps it alone (see StepAlone), which spares Bullet the corpses and emptied team bodies of a battle.
     bool inBullet = false;
     bool joining = false;  // built at the next flush, once its colliders have attached
-    // Outside Bullet, a kinematic body that stood still for a whole step of this length keeps the velocity
-    // that step gave it until it moves again (0: it moved).
-    float stillStep = 0;
+    // The game queued a move, a push or a velocity since the last step (see PhysicsWorld::BodyQueued).
+    bool queued = false;
+    // A dynamic body with every rotation frozen keeps its transform's rotation, unless MoveRotation turned
+    // it this step.
+    bool turns = true;
+    bool turned = false;
+    // Steps after which the Bullet body's velocity may still differ from the Rigidbody's copy: a kinematic
+    // body's velocity changes in the step it moves and in the next, where it comes to rest.
+    uint8_t velocityLive = 0;
+    const GameObject* object = nullptr;
+    PhysicsProxy* single = nullptr;  // solids[0] while it is the only one
+    uint64_t id = 0;
+    size_t slot = 0;
+    Vector3 position;  // object world pose at the last sync
+    Quaternion rotation;
+    // While known, the scale every solid on the body's own transform was built for: a move that keeps it
+    // needs no look at them.
+    Vector3 ownScale;
+    bool ownScaleKnown = false;
+    btTransform offset = btTransform::getIdentity();         // rigid body frame in the object's frame
+    btTransform offsetInverse = btTransform::getIdentity();  // object frame in the rigid body's frame
+    KinematicTarget motion;
+    btEmptyShape empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<PhysicsProxy*> solids;    // by collider id; compound child i is solids[i]
+    std::vector<PhysicsProxy*> triggers;  // standalone triggers riding on this body
 };
 
 namespace {
@@ -282,7 +301,7 @@ PhysicsProxy* ProxyOf(const btCollisionObject* co, int child_index) {
     if (co->getUserIndex() == kProxyTag) return static_cast<PhysicsProxy*>(co->getUserPointer());
     if (co->getUserIndex() != kBodyTag) return nullptr;
     auto* b = static_cast<PhysicsBody*>(co->getUserPointer());
-    if (b->solids.size() == 1) return b->solids[0];
+    if (b->single) return b->single;
     if (child_index >= 0 && static_cast<size_t>(child_index) < b->solids.size())
         return b->solids[static_cast<size_t>(child_index)];
     return nullptr;
@@ -353,6 +372,15 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsProxy*> watched;
     std::vector<PhysicsProxy*> watchScratch;
     std::vector<PhysicsBody*> joining;
+    // What contact collection needs of each proxy, side by side. A Bullet object carries its proxy's index
+    // here as its second user index (a body: while it has a single solid), so that collecting a step's
+    // contacts reads none of the scattered proxies and bodies. Indexes are reused once free.
+    struct Party {
+        ContactTracker::Side side;
+        bool trigger = false;
+    };
+    std::vector<Party> parties;
+    std::vector<int> freeParties;
     ContactTracker contacts;
     Vector3 gravity = kDefaultGravity;
     bool autoSimulation = true;
@@ -430,6 +458,7 @@ struct PhysicsWorld::Impl {
         if (p.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
         obj->setUserIndex(kProxyTag);
+        obj->setUserIndex2(p.party);
         obj->setUserPointer(&p);
         world().addCollisionObject(obj.get());
         p.object = std::move(obj);
@@ -456,12 +485,42 @@ struct PhysicsWorld::Impl {
             auto at = std::lower_bound(body->solids.begin(), body->solids.end(), p.id,
                                        [](const PhysicsProxy* x, uint64_t id) { return x->id < id; });
             body->solids.insert(at, &p);
+            SolidsChanged(*body);
             if (rebuild) RebuildBody(*body);
         } else {
             if (body) body->triggers.push_back(&p);
             AddStandalone(p);
         }
         Watch(p, !(body && !p.trigger && p.transform == body->transform));
+    }
+
+    static void SolidsChanged(PhysicsBody& b) {
+        b.single = b.solids.size() == 1 ? b.solids[0] : nullptr;
+        b.body->setUserIndex2(b.single ? b.single->party : -1);
+        b.ownScaleKnown = false;
+    }
+
+    void JoinParties(PhysicsProxy& p) {
+        if (freeParties.empty()) {
+            p.party = static_cast<int>(parties.size());
+            parties.emplace_back();
+        } else {
+            p.party = freeParties.back();
+            freeParties.pop_back();
+        }
+        parties[static_cast<size_t>(p.party)] = {{p.id, Ref<Collider>(p.collider)}, p.trigger};
+    }
+
+    void LeaveParties(PhysicsProxy& p) {
+        parties[static_cast<size_t>(p.party)] = {};
+        freeParties.push_back(p.party);
+        p.party = -1;
+    }
+
+    int PartyOf(const btCollisionObject* co, int child_index) const {
+        if (const int party = co->getUserIndex2(); party >= 0) return party;
+        const PhysicsProxy* p = ProxyOf(co, child_index);
+        return p ? p->party : -1;
     }
 
     void Watch(PhysicsProxy& p, bool on) {
@@ -479,19 +538,15 @@ struct PhysicsWorld::Impl {
 
     // The solids on the body's own transform, once it changed: moving keeps their scale, scaling does not.
     void CheckOwnSolids(PhysicsBody& b, const Transform& t) {
-        const uint32_t version = t.poseVersion();
+        const Vector3 scale = t.lossyScale();
+        if (b.ownScaleKnown && scale == b.ownScale) return;
         std::vector<PhysicsProxy*> rescaled;
-        for (PhysicsProxy* p : b.solids) {
-            if (p->watched || p->poseVersion == version) continue;
-            if (t.lossyScale() == p->scale)
-                p->poseVersion = version;
-            else
-                rescaled.push_back(p);
-        }
-        for (PhysicsProxy* p : rescaled) {
+        for (PhysicsProxy* p : b.solids)
+            if (!p->watched && !(p->scale == scale)) rescaled.push_back(p);
+        for (PhysicsProxy* p : rescaled)
             RefreshProxy(*p);
-            p->poseVersion = version;
-        }
+        b.ownScale = scale;
+        b.ownScaleKnown = true;
     }
 
     void Detach(PhysicsProxy& p, bool rebuild = true) {
@@ -506,6 +561,7 @@ struct PhysicsWorld::Impl {
             std::erase(b->triggers, &p);
             const size_t before = b->solids.size();
             std::erase(b->solids, &p);
+            SolidsChanged(*b);
             if (rebuild && before != b->solids.size()) RebuildBody(*b);
         }
         p.body = nullptr;
@@ -534,6 +590,7 @@ struct PhysicsWorld::Impl {
                 compound->addChildShape(p->local, p->shape.get());
             shape = compound.get();
         }
+        b.offsetInverse = b.offset.inverse();
         const bool newShape = shape != body.getCollisionShape() || compound || b.compound;
         // Without solids it meets nothing: it leaves Bullet's world (and joins again once it has one).
         const bool hollow = shape == &b.empty;
@@ -566,6 +623,7 @@ struct PhysicsWorld::Impl {
         // it.
         const int gyro = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
         body.setFlags(angular.isZero() ? body.getFlags() & ~gyro : body.getFlags() | gyro);
+        b.turns = !angular.isZero();
         body.updateInertiaTensor();
         body.setFriction(rb.friction());
         body.setDamping(0, 0);  // drag is ours: Bullet's damping rule is not the phone engine's
@@ -581,6 +639,7 @@ struct PhysicsWorld::Impl {
         body.setInterpolationWorldTransform(pose);
         b.motion.target = pose;
         b.stillStep = 0;
+        b.velocityLive = 2;
         body.setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mVelocity));
         body.setAngularVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(rb.mAngularVelocity));
         if (b.inBullet) {
@@ -690,15 +749,21 @@ struct PhysicsWorld::Impl {
         for (auto& owned : bodies) {
             if (!owned || owned->joining) continue;
             PhysicsBody& b = *owned;
-            Rigidbody& rb = *b.rb;
             if (!layers_kept && b.object->layer() != b.layer) {
                 b.layer = b.object->layer();
                 if (b.inBullet) Readd(*b.body);
             }
             const Transform& t = *b.transform;
-            if (t.poseVersion() != b.poseVersion) CheckOwnSolids(b, t);
+            const uint32_t version = t.poseVersion();
+            // A kinematic body nobody moved has nothing to tell Bullet; outside Bullet it keeps its velocity
+            // once it has rested for a step of this length.
+            if (b.kinematic && version == b.poseVersion && !b.queued &&
+                (b.inBullet || step <= 0.0f || b.stillStep == step))
+                continue;
+            Rigidbody& rb = *b.rb;
+            if (version != b.poseVersion) CheckOwnSolids(b, t);
             bool moved = false;
-            if (t.poseVersion() != b.poseVersion) {
+            if (version != b.poseVersion) {
                 const Vector3 pos = t.position();
                 const Quaternion rot = t.rotation();
                 moved = !(pos == b.position && rot == b.rotation);
@@ -729,6 +794,7 @@ struct PhysicsWorld::Impl {
         rb.mPendingVelocityChange = {};
         if (!moved && !swept) return;
         b.stillStep = 0;
+        b.velocityLive = 2;
         const float jump = (target.getOrigin() - b.body->getWorldTransform().getOrigin()).length();
         if (step <= 0.0f || (!swept && jump > kTeleportDistance)) {
             b.body->setWorldTransform(target);
@@ -747,6 +813,7 @@ struct PhysicsWorld::Impl {
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             if (step <= 0.0f) UpdateAabb(b);
+            if (rb.mMoveRotation) b.turned = true;
             rb.mMovePosition.reset();
             rb.mMoveRotation.reset();
         }
@@ -762,42 +829,71 @@ struct PhysicsWorld::Impl {
         body.setAngularVelocity(ToBt(w) * angular);
     }
 
-    // After a step: dynamic bodies write their pose to their transform; every body's velocity is read back.
+    // After a step: dynamic bodies write their pose to their transform; the velocities are read back.
     void PullTransforms() {
         for (auto& owned : bodies) {
             if (!owned || owned->joining) continue;
-            PhysicsBody& b = *owned;
-            Rigidbody& rb = *b.rb;
-            rb.mVelocity = FromBt(b.body->getLinearVelocity());
-            rb.mAngularVelocity = FromBt(b.body->getAngularVelocity());
-            Transform& t = *b.transform;
-            const uint32_t before = t.poseVersion();
-            if (b.kinematic) {
-                if (!rb.mMovePosition && !rb.mMoveRotation) continue;
-                if (rb.mMovePosition) t.SetPosition(*rb.mMovePosition);
-                if (rb.mMoveRotation) t.SetRotation(*rb.mMoveRotation);
-                rb.mMovePosition.reset();
-                rb.mMoveRotation.reset();
-            } else {
-                const btTransform pose = b.body->getWorldTransform() * b.offset.inverse();
-                t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-            }
-            // What the transform reads back, so that rounding is not taken for a move by the game.
-            b.position = t.position();
-            b.rotation = t.rotation();
-            b.poseVersion = t.poseVersion();
-            // Moving the object keeps the scale of the colliders on it: they need no look at the next sync.
-            for (PhysicsProxy* p : b.solids)
-                if (p->poseVersion == before && p->transform == &t) p->poseVersion = b.poseVersion;
+            if (owned->kinematic)
+                PullKinematic(*owned);
+            else
+                PullDynamic(*owned);
         }
+    }
+
+    void ReadVelocity(PhysicsBody& b, Rigidbody& rb) {
+        rb.mVelocity = FromBt(b.bullet->getLinearVelocity());
+        rb.mAngularVelocity = FromBt(b.bullet->getAngularVelocity());
+        b.queued = false;
+    }
+
+    void PullDynamic(PhysicsBody& b) {
+        Rigidbody& rb = *b.rb;
+        ReadVelocity(b, rb);
+        Transform& t = *b.transform;
+        const btTransform& world = b.bullet->getWorldTransform();
+        if (b.turns || b.turned) {
+            const btTransform pose = world * b.offsetInverse;
+            t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+            b.turned = false;
+        } else {
+            // Bullet cannot turn it: only where it went is news (its rotation would come back with
+            // rounding only).
+            t.SetPosition(FromBt(world * b.offsetInverse.getOrigin()));
+        }
+        Settle(b, t);
+    }
+
+    // A kinematic body's velocity changes only around its moves; it follows its transform, apart from
+    // MovePosition and MoveRotation, which land on the transform now.
+    void PullKinematic(PhysicsBody& b) {
+        if (!b.queued && b.velocityLive == 0) return;
+        Rigidbody& rb = *b.rb;
+        ReadVelocity(b, rb);
+        if (b.velocityLive > 0) --b.velocityLive;
+        if (!rb.mMovePosition && !rb.mMoveRotation) return;
+        Transform& t = *b.transform;
+        if (rb.mMovePosition) t.SetPosition(*rb.mMovePosition);
+        if (rb.mMoveRotation) t.SetRotation(*rb.mMoveRotation);
+        rb.mMovePosition.reset();
+        rb.mMoveRotation.reset();
+        Settle(b, t);
+    }
+
+    // Keeps what the transform reads back, so that rounding is not taken for a move by the game. Reading
+    // it also makes the transform count the game's next write as a change of its poseVersion.
+    static void Settle(PhysicsBody& b, const Transform& t) {
+        b.position = t.position();
+        b.rotation = t.rotation();
+        b.poseVersion = t.poseVersion();
     }
 
     void CollectContacts() {
         contacts.Begin();
         btCollisionDispatcher& d = bullet->dispatcher;
         const int n = d.getNumManifolds();
+        btPersistentManifold* const* manifolds = d.getInternalManifoldPointer();
         for (int i = 0; i < n; ++i) {
-            const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+            const btPersistentManifold* m = manifolds[i];
             const int k = m->getNumContacts();
             if (k == 0) continue;
             int best = 0;
@@ -806,13 +902,14 @@ struct PhysicsWorld::Impl {
             const btManifoldPoint& pt = m->getContactPoint(best);
             const float distance = pt.getDistance();
             if (distance > kStayMargin) continue;
-            PhysicsProxy* a = ProxyOf(m->getBody0(), pt.m_index0);
-            PhysicsProxy* b = ProxyOf(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
-            if (distance > 0.0f && !contacts.WasTouching(a->id, b->id)) continue;
+            const int pa = PartyOf(m->getBody0(), pt.m_index0);
+            const int pb = PartyOf(m->getBody1(), pt.m_index1);
+            if (pa < 0 || pb < 0 || pa == pb) continue;
+            const Party& a = parties[static_cast<size_t>(pa)];
+            const Party& b = parties[static_cast<size_t>(pb)];
             const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            contacts.Add(*a->collider, *b->collider, a->trigger || b->trigger, point,
-                         FromBt(pt.m_normalWorldOnB));
+            contacts.Add(a.side, b.side, a.trigger || b.trigger, point, FromBt(pt.m_normalWorldOnB),
+                         distance > 0.0f);
         }
     }
 
@@ -821,6 +918,7 @@ struct PhysicsWorld::Impl {
         const bool wasOrphan = p.orphan;
         Detach(p);
         p.trigger = p.collider->isTrigger();
+        parties[static_cast<size_t>(p.party)].trigger = p.trigger;
         BuildShape(p);
         if (wasOrphan) {
             p.orphan = true;
@@ -837,6 +935,8 @@ struct PhysicsWorld::Impl {
         watched.clear();
         watchScratch.clear();
         joining.clear();
+        parties.clear();
+        freeParties.clear();
         bullet.reset();
         proxies.clear();
         bodies.clear();
@@ -886,6 +986,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     p.id = collider.GetInstanceID();
     p.slot = w.proxies.size();
     p.trigger = collider.isTrigger();
+    w.JoinParties(p);
     w.BuildShape(p);
     collider.mProxy = &p;
     w.proxies.push_back(std::move(owned));
@@ -901,6 +1002,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     w.Watch(*p, false);
     w.contacts.Forget(p->id);
     collider.mProxy = nullptr;
+    w.LeaveParties(*p);
     w.proxies[p->slot].reset();
     w.holes = true;
     --w.proxyCount;
@@ -923,6 +1025,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     b.kinematic = rb.isKinematic();
     btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), &b.motion, &b.empty);
     b.body = std::make_unique<btRigidBody>(info);
+    b.bullet = b.body.get();
     rb.mBody = &b;
     w.bodies.push_back(std::move(owned));
     ++w.bodyCount;
@@ -962,6 +1065,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     b->solids.clear();
     b->triggers.clear();
+    b->single = nullptr;
     w.bodies[b->slot].reset();
     w.holes = true;
     --w.bodyCount;
@@ -973,6 +1077,10 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
     if (!b) return;
     b->kinematic = rb.isKinematic();
     w.RebuildBody(*b);
+}
+
+void PhysicsWorld::BodyQueued(Rigidbody& rb) {
+    if (rb.mBody) rb.mBody->queued = true;
 }
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {

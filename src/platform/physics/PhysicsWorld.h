@@ -28,6 +28,8 @@ public:
     void RemoveBody(Rigidbody& body);
     /// Mass, kinematic switch, gravity, constraints or friction changed.
     void RefreshBody(Rigidbody& body);
+    /// The body's velocity was set, or a force or move queued, since the last step.
+    void BodyQueued(Rigidbody& body);
     Rigidbody* AttachedBody(const Collider& collider) const;
     bool HasSolids(const Rigidbody& body) const;
 

@@ -24,6 +24,20 @@ void Rigidbody::Changed() {
     if (mBody) PhysicsWorld::Get().RefreshBody(*this);
 }
 
+void Rigidbody::Queued() {
+    if (mBody) PhysicsWorld::Get().BodyQueued(*this);
+}
+
+void Rigidbody::SetVelocity(const Vector3& v) {
+    mVelocity = v;
+    Queued();
+}
+
+void Rigidbody::SetAngularVelocity(const Vector3& w) {
+    mAngularVelocity = w;
+    Queued();
+}
+
 void Rigidbody::SetMass(float kg) {
     if (!(kg > 0.0f) || !std::isfinite(kg)) {
         Log::Error("Rigidbody on '{}': mass must be > 0, not {}", gameObject().name(), kg);
@@ -95,14 +109,17 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
             mPendingVelocityChange += force;
             break;
     }
+    Queued();
 }
 
 void Rigidbody::MovePosition(const Vector3& world_position) {
     mMovePosition = world_position;
+    Queued();
 }
 
 void Rigidbody::MoveRotation(const Quaternion& world_rotation) {
     mMoveRotation = world_rotation.normalized();
+    Queued();
 }
 
 void Rigidbody::OnEnable() {

@@ -70,10 +70,10 @@ public:
 
     /// m/s in world space. Setting it on a kinematic body has no effect (its velocity comes from its motion).
     Vector3 velocity() const { return mVelocity; }
-    void SetVelocity(const Vector3& v) { mVelocity = v; }
+    void SetVelocity(const Vector3& v);
     /// rad/s in world space.
     Vector3 angularVelocity() const { return mAngularVelocity; }
-    void SetAngularVelocity(const Vector3& w) { mAngularVelocity = w; }
+    void SetAngularVelocity(const Vector3& w);
 
     /// Queues a push for the next fixed step (see ForceMode). Ignored on a kinematic body.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
@@ -94,6 +94,8 @@ public:
 private:
     friend class PhysicsWorld;
     void Changed();
+    /// Something waits for the next step: the world looks at this body then.
+    void Queued();
 
     float mMass = 1.0f;
     float mDrag = 0.0f;

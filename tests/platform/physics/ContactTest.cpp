@@ -3,6 +3,8 @@
 #include "platform/kernel/Contact.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 using namespace platform;
 using Journal = std::vector<std::string>;
@@ -205,4 +207,49 @@ TEST_F(Contacts, BodyThatGetsItsFirstColliderLaterMeetsWhatItAlreadyOverlaps) {
     std::sort(j.begin(), j.end());
     EXPECT_EQ(j, (Journal{"a:CollisionEnter:b", "a:CollisionEnter:wall", "b:CollisionEnter:a",
                           "b:CollisionEnter:wall", "wall:CollisionEnter:a", "wall:CollisionEnter:b"}));
+}
+
+TEST_F(Contacts, EachPairOfACrowdStartsAndEndsOnceInTheOrderTheObjectsWereMade) {
+    // Appending keeps g++ 12's -Wrestrict false alarm on `"b" + std::to_string(i)` quiet.
+    const auto name = [](int i, const char* rest = "") {
+        std::string s = "b";
+        s += std::to_string(i);
+        s += rest;
+        return s;
+    };
+    Journal j;
+    Ground();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 24; ++i) {
+        GameObject* ball =
+            Ball(name(i), {1.5f * static_cast<float>(i) - 17.0f, 0.5f + 0.4f * static_cast<float>(i % 5), 0});
+        ball->AddComponent<ContactLog>(&j);
+        balls.push_back(ball);
+    }
+    Steps(60);  // landed at different times, all resting now
+    std::sort(j.begin(), j.end());
+    Journal landed;
+    for (int i = 0; i < 24; ++i)
+        landed.push_back(name(i, ":CollisionEnter:ground"));
+    std::sort(landed.begin(), landed.end());
+    EXPECT_EQ(j, landed);
+
+    // Every third ball is thrown up; one in the middle leaves the world and comes back before the next
+    // step, which makes it a new partner of the ground.
+    j.clear();
+    Journal exits;
+    for (int i = 0; i < 24; i += 3) {
+        balls[static_cast<size_t>(i)]->GetComponent<Rigidbody>()->SetVelocity({0, 8, 0});
+        exits.push_back(name(i, ":CollisionExit:ground"));
+    }
+    auto& collider = *balls[10]->GetComponent<SphereCollider>();
+    collider.SetEnabled(false);
+    collider.SetEnabled(true);
+    Steps(5);
+    Journal ended;
+    std::copy_if(j.begin(), j.end(), std::back_inserter(ended),
+                 [](const std::string& line) { return line.find("Exit") != std::string::npos; });
+    EXPECT_EQ(ended, exits);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "b10:CollisionEnter:ground"), 1);
+    EXPECT_EQ(j.size(), exits.size() + 1);
 }

@@ -79,6 +79,62 @@ TEST_F(Dynamics, KinematicBodyIsNeitherPushedNorPulledAndSweepsDynamicBodiesAsid
     EXPECT_GT(target->GetComponent<Rigidbody>()->velocity().z, 1.0f);
 }
 
+TEST_F(Dynamics, AKinematicBodyHasTheVelocityOfItsMoveAndNoneOnceItStops) {
+    struct Case {
+        const char* name;
+        bool solid;  // in Bullet's world, or stepped apart
+        bool movePosition;
+    };
+    const Case cases[] = {
+        {"solid, transform", true, false},
+        {"solid, MovePosition", true, true},
+        {"hollow, transform", false, false},
+        {"hollow, MovePosition", false, true},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        GameObject* go = GameObject::Create("k");
+        auto& rb = go->AddComponent<Rigidbody>();
+        rb.SetIsKinematic(true);
+        if (c.solid) go->AddComponent<SphereCollider>();
+        Steps(3);
+        EXPECT_EQ(rb.velocity(), Vector3{}) << c.name;
+        for (int i = 1; i <= 5; ++i) {
+            const Vector3 to{0.1f * static_cast<float>(i), 0, 0};
+            if (c.movePosition)
+                rb.MovePosition(to);
+            else
+                go->transform().SetPosition(to);
+            Steps(1);
+        }
+        EXPECT_NEAR(rb.velocity().x, 5.0f, 1e-3f) << c.name;  // 0.1 m a step of 0.02 s
+        Steps(1);
+        EXPECT_EQ(rb.velocity(), Vector3{}) << c.name << ": stopped";
+        Steps(5);
+        EXPECT_EQ(rb.velocity(), Vector3{}) << c.name << ": still";
+        rb.SetVelocity({7, 0, 0});  // its velocity comes from its motion only
+        Steps(1);
+        EXPECT_EQ(rb.velocity(), Vector3{}) << c.name << ": set while resting";
+    }
+}
+
+TEST_F(Dynamics, ABodyThatCannotTurnKeepsTheRotationItIsGiven) {
+    GameObject* go = Ball("b", {0, 3, 0});
+    auto& rb = *go->GetComponent<Rigidbody>();
+    rb.SetConstraints(kFreezeRotation);
+    rb.SetVelocity({1, 0, 2});
+    const Quaternion facing = Quaternion::Euler({0, 40, 0});
+    go->transform().SetRotation(facing);
+    const Quaternion set = go->transform().rotation();
+    Steps(5);
+    EXPECT_EQ(go->transform().rotation(), set);  // moved, not turned
+    EXPECT_GT(go->transform().position().z, 0.1f);
+    const Quaternion turn = Quaternion::Euler({0, -70, 0});
+    rb.MoveRotation(turn);
+    Steps(1);
+    EXPECT_NEAR(Quaternion::Angle(go->transform().rotation(), turn), 0.0f, 0.01f);
+}
+
 TEST_F(Dynamics, SwitchingToDynamicStartsFromRestAndFalls) {
     GameObject* go = Ball("b", {0, 10, 0});
     auto& rb = *go->GetComponent<Rigidbody>();
