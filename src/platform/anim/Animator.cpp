@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -87,6 +88,7 @@ void Animator::Rebind() {
     mBlend = 0.0f;
     mFreshPass = true;
     mFirstStep = true;
+    Unsettle();
     mValues.clear();
     if (!mController) {
         mState = -1;
@@ -105,6 +107,10 @@ void Animator::OnEnable() {
     if (!mRebindOnEnable) return;
     mRebindOnEnable = false;
     Rebind();
+}
+
+void Animator::OnDestroy() {
+    AnimatorSystem::Get().Remove(*this);
 }
 
 void Animator::OnDisable() {
@@ -137,32 +143,52 @@ const AnimatorValue* Animator::Slot(std::string_view name, AnimatorParameterType
     return &mValues[static_cast<size_t>(index)];
 }
 
+namespace {
+/// Writes `value` into `slot`; true when that changed it.
+template <class T>
+bool Write(T& slot, T value) {
+    if (slot == value) return false;
+    slot = value;
+    return true;
+}
+}  // namespace
+
 void Animator::SetTrigger(std::string_view name) {
-    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Trigger, "SetTrigger")) v->i = 1;
+    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Trigger, "SetTrigger"); v && Write(v->i, 1))
+        Unsettle();
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Trigger, "ResetTrigger")) v->i = 0;
+    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Trigger, "ResetTrigger"); v && Write(v->i, 0))
+        Unsettle();
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
     const AnimatorValue* v = Slot(name, AnimatorParameterType::Trigger);
     return v && v->i != 0;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Bool, "SetBool")) v->i = value ? 1 : 0;
+    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Bool, "SetBool");
+        v && Write(v->i, value ? 1 : 0))
+        Unsettle();
 }
 bool Animator::GetBool(std::string_view name) const {
     const AnimatorValue* v = Slot(name, AnimatorParameterType::Bool);
     return v && v->i != 0;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Int, "SetInteger")) v->i = value;
+    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Int, "SetInteger"); v && Write(v->i, value))
+        Unsettle();
 }
 int Animator::GetInteger(std::string_view name) const {
     const AnimatorValue* v = Slot(name, AnimatorParameterType::Int);
     return v ? v->i : 0;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (AnimatorValue* v = Slot(name, AnimatorParameterType::Float, "SetFloat")) v->f = value;
+    // Compared bit for bit, so that a NaN written twice still counts as a change.
+    AnimatorValue* v = Slot(name, AnimatorParameterType::Float, "SetFloat");
+    if (!v) return;
+    const bool same = std::memcmp(&v->f, &value, sizeof value) == 0;
+    v->f = value;
+    if (!same) Unsettle();
 }
 float Animator::GetFloat(std::string_view name) const {
     const AnimatorValue* v = Slot(name, AnimatorParameterType::Float);
@@ -260,7 +286,8 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
 
 void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
     for (const AnimatorCondition& c : transition.conditions)
-        if (c.mode == AnimatorConditionMode::Set) mValues[static_cast<size_t>(c.parameter)].i = 0;
+        if (c.mode == AnimatorConditionMode::Set && Write(mValues[static_cast<size_t>(c.parameter)].i, 0))
+            Unsettle();
 }
 
 void Animator::Enter(int state, float blend) {
@@ -271,6 +298,7 @@ void Animator::Enter(int state, float blend) {
     mFreshPass = true;
     mBlend = blend;
     mSinceTransition = 0.0;
+    Unsettle();
 }
 
 bool Animator::Consider(const AnimatorTransition& t) {
@@ -286,21 +314,29 @@ bool Animator::Consider(const AnimatorTransition& t) {
     return true;
 }
 
+bool Animator::Settled() const {
+    return mSettled && mTime + kEps < mSettledExit;
+}
+
 bool Animator::TryTransition() {
+    if (Settled()) return false;
+    // Stays set only if nothing below changes a parameter (a consumed trigger) or the state.
+    mSettled = true;
     const auto& all = mController->transitions();
     for (int i : mController->AnyStateTransitions())
         if (Consider(all[static_cast<size_t>(i)])) return true;
     for (int i : mController->TransitionsFrom(mState))
         if (Consider(all[static_cast<size_t>(i)])) return true;
+    if (mSettled) mSettledExit = EarliestExit(-std::numeric_limits<double>::infinity());
     return false;
 }
 
-double Animator::NextExitPoint() const {
+double Animator::EarliestExit(double after) const {
     double best = std::numeric_limits<double>::infinity();
     const auto& all = mController->transitions();
     auto consider = [&](int i) {
         const AnimatorTransition& t = all[static_cast<size_t>(i)];
-        if (!t.exitTime || *t.exitTime <= mTime + kEps || !ConditionsHold(t)) return;
+        if (!t.exitTime || *t.exitTime <= after || !ConditionsHold(t)) return;
         const int target = t.to == AnimatorTransition::kExit ? mController->defaultState() : t.to;
         if (target == mState && !t.toSelf) return;
         best = std::min(best, static_cast<double>(*t.exitTime));
@@ -310,6 +346,12 @@ double Animator::NextExitPoint() const {
     for (int i : mController->TransitionsFrom(mState))
         consider(i);
     return best;
+}
+
+double Animator::NextExitPoint() const {
+    // Settled, every exit whose conditions hold lies ahead, and the horizon is the nearest.
+    if (Settled()) return mSettledExit;
+    return EarliestExit(mTime + kEps);
 }
 
 void Animator::Step(float seconds) {

@@ -85,8 +85,10 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    friend class AnimatorSystem;
     struct Handler {
         std::string event;
         Ref<Component> owner;
@@ -102,6 +104,13 @@ private:
     bool TryTransition();
     bool Consider(const AnimatorTransition& transition);
     double NextExitPoint() const;
+    /// The earliest exit time later than `after` of a transition out of the current state whose conditions
+    /// hold; infinity when none.
+    double EarliestExit(double after) const;
+    /// No transition can be taken before the time reaches the exit horizon (see mSettled).
+    bool Settled() const;
+    /// A parameter, the state or the controller changed: transitions must be looked at again.
+    void Unsettle() { mSettled = false; }
     void Enter(int state, float blend);
     /// Plays the current state up to the next exit point or the end of `remaining` (animator seconds,
     /// reduced by what was used); false when a handler interrupted the step.
@@ -110,24 +119,32 @@ private:
     bool Fire(const std::string& event);
     void ApplyCurves();
 
+    // What a frame's step reads comes first, side by side.
     std::shared_ptr<const AnimatorController> mController;
+    double mTime = 0.0;
+    double mSinceTransition = 0.0;
+    double mSettledExit = 0.0;
+    int mState = -1;
     float mSpeed = 1.0f;
     bool mUnscaled = false;
-
-    std::vector<AnimatorValue> mValues;
-    int mState = -1;
-    double mTime = 0.0;
-    int mPrevState = -1;
-    double mPrevTime = 0.0;
-    double mSinceTransition = 0.0;
-    float mBlend = 0.0f;
     /// A pass has just begun: events at its very start are still due.
     bool mFreshPass = false;
     /// The first step after (re)starting plays no time, so a new animator settles before it moves.
     bool mFirstStep = false;
-    bool mRebindOnEnable = false;
+    /// The last look at the transitions found none to take, and neither the parameters nor the state
+    /// changed since: until the state's time reaches mSettledExit none can be, so the frame's looks are
+    /// skipped. Most animators play one state for many frames between parameter changes.
+    bool mSettled = false;
     /// Bumped by Play, Rebind and SetController: a handler that jumps ends the step that called it.
     uint64_t mJumps = 0;
+
+    std::vector<AnimatorValue> mValues;
+    int mPrevState = -1;
+    double mPrevTime = 0.0;
+    float mBlend = 0.0f;
+    bool mRebindOnEnable = false;
+    /// Index in the animator system's list, -1 when not in it.
+    long mSystemSlot = -1;
     std::vector<Handler> mHandlers;
 };
 

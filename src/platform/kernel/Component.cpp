@@ -43,6 +43,7 @@ void Component::RunEnable() {
     mLive = true;
     mEnabledFrame = Time::frameCount();
     if (!mStarted) Engine::ListStart(*mOwner);
+    if (mListing == Listing::None && mPhases) Engine::ListComponent(*this);
     OnEnable();
 }
 
@@ -88,6 +89,7 @@ void Component::DestroyNow() {
     RunDisable();
     RoutineScheduler::Get().StopAll(*this);
     mDestroyed = true;
+    if (mListing != Listing::None) Engine::UnlistComponent(*this);
     if (mAwoken) OnDestroy();
     Unregister();
     if (mOwner) mOwner->mDeadComponents = true;

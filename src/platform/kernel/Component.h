@@ -111,6 +111,9 @@ private:
     void RunEnable();
     void RunDisable();
     bool ReadyToStart(int frame) const { return mLive && !mStarted && mEnabledFrame < frame; }
+    /// Due its per-frame callbacks: started and live (live implies enabled, alive and active in the
+    /// hierarchy, which are checked as well as a guard that costs no extra look at the owner).
+    bool Running() const { return mLive && mStarted && mEnabled && !mDestroyed; }
 
     GameObject* mOwner = nullptr;
     bool mEnabled = true;
@@ -118,7 +121,14 @@ private:
     bool mStarted = false;
     bool mLive = false;
     uint8_t mPhases = kAllPhases;  // Phases(), kept when attached
+    /// Where the engine's phase lists stand with it: from the first OnEnable until destroyed it waits to
+    /// join them, then is in them.
+    enum class Listing : uint8_t { None, Pending, Listed };
+    Listing mListing = Listing::None;
     int mEnabledFrame = 0;
+    /// Place in the frame's order: the owner's creation sequence, then the order of attaching.
+    uint64_t mOrderObject = 0;
+    uint64_t mOrderSerial = 0;
 };
 
 /// Gives a component its Clone by copy construction: `class Foo : public ComponentT<Foo> {...}`.

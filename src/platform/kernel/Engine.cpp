@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -22,16 +24,29 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 constexpr size_t kPhaseCount = 3;
 
+/// A component in a phase list with its sort key (owner's creation sequence, then order of attaching),
+/// kept beside the pointer so that ordering and lookups never touch the component.
+struct PhaseEntry {
+    uint64_t object = 0;
+    uint64_t serial = 0;
+    Component* component = nullptr;
+    bool operator<(const PhaseEntry& o) const {
+        return object != o.object ? object < o.object : serial < o.serial;
+    }
+};
+
 struct EngineState {
     std::vector<std::unique_ptr<GameObject>> owned;
     std::vector<GameObject*> objects;  // same order as `owned`
     std::vector<Ref<Object>> pendingDestroy;
     uint64_t nextSequence = 1;
-    // Per phase (Update, FixedUpdate, LateUpdate), the objects with a component that overrides it, in
-    // creation order, so that a frame does not visit the many components that do nothing each frame.
-    // Objects join between phases (from `phasePending`), never while a list is walked.
-    std::array<std::vector<GameObject*>, kPhaseCount> phaseLists;
-    std::vector<GameObject*> phasePending;
+    // Per phase (Update, FixedUpdate, LateUpdate), the components that override it and have ever been
+    // live, in the frame's order, so that a frame touches neither the many components that do nothing
+    // each frame nor their objects. Components join between phases (from `phasePending`), never while a
+    // list is walked; a destroyed one leaves a null entry, dropped at the end of the frame.
+    std::array<std::vector<PhaseEntry>, kPhaseCount> phaseLists;
+    std::vector<Component*> phasePending;
+    size_t phaseHoles = 0;
     // Objects with a component enabled and not started yet, in creation order (joining from
     // `startPending` at the next Start pass).
     std::vector<GameObject*> starting;
@@ -56,16 +71,27 @@ void ForEachSystem(F&& f) {
 }
 
 bool EarlierBorn(const GameObject* a, const GameObject* b);
+void MergeSorted(std::vector<PhaseEntry>& list, std::vector<PhaseEntry>& batch);
+
+/// Merges `batch` (any order) into `list` (ordered by `less`).
+template <class T, class Less>
+void MergeInto(std::vector<T>& list, std::vector<T>& batch, Less less) {
+    if (batch.empty()) return;
+    std::sort(batch.begin(), batch.end(), less);
+    const bool after = list.empty() || less(list.back(), batch.front());
+    const auto middle = static_cast<std::ptrdiff_t>(list.size());
+    list.insert(list.end(), batch.begin(), batch.end());
+    if (!after) std::inplace_merge(list.begin(), list.begin() + middle, list.end(), less);
+    batch.clear();
+}
 
 /// Merges `batch` (any order) into `list` (creation order).
 void MergeByBirth(std::vector<GameObject*>& list, std::vector<GameObject*>& batch) {
-    if (batch.empty()) return;
-    std::sort(batch.begin(), batch.end(), EarlierBorn);
-    const bool after = list.empty() || EarlierBorn(list.back(), batch.front());
-    const auto middle = static_cast<std::ptrdiff_t>(list.size());
-    list.insert(list.end(), batch.begin(), batch.end());
-    if (!after) std::inplace_merge(list.begin(), list.begin() + middle, list.end(), EarlierBorn);
-    batch.clear();
+    MergeInto(list, batch, EarlierBorn);
+}
+
+void MergeSorted(std::vector<PhaseEntry>& list, std::vector<PhaseEntry>& batch) {
+    MergeInto(list, batch, std::less<PhaseEntry>());
 }
 
 }  // namespace
@@ -73,21 +99,19 @@ void MergeByBirth(std::vector<GameObject*>& list, std::vector<GameObject*>& batc
 // Reaches GameObject's private bookkeeping for the helpers above.
 struct EngineAccess {
     static uint64_t Sequence(const GameObject& go) { return go.mSequence; }
+    static PhaseEntry EntryOf(Component& c) { return {c.mOrderObject, c.mOrderSerial, &c}; }
     static void MergePhasePending() {
         EngineState& e = E();
         if (e.phasePending.empty()) return;
-        std::vector<GameObject*> pending;
-        pending.swap(e.phasePending);
-        std::array<std::vector<GameObject*>, kPhaseCount> batches;
-        for (GameObject* go : pending) {
-            if (!go->IsAlive()) continue;
-            const uint8_t fresh = go->mPhases & ~go->mListedPhases;
+        std::array<std::vector<PhaseEntry>, kPhaseCount> batches;
+        for (Component* c : e.phasePending) {
+            c->mListing = Component::Listing::Listed;
             for (size_t p = 0; p < kPhaseCount; ++p)
-                if (fresh & (1u << p)) batches[p].push_back(go);
-            go->mListedPhases = go->mPhases;
+                if (c->mPhases & (1u << p)) batches[p].push_back(EntryOf(*c));
         }
+        e.phasePending.clear();
         for (size_t p = 0; p < kPhaseCount; ++p)
-            MergeByBirth(e.phaseLists[p], batches[p]);
+            MergeSorted(e.phaseLists[p], batches[p]);
     }
     static bool StartPending(const GameObject& go) {
         for (const auto& c : go.components())
@@ -95,8 +119,7 @@ struct EngineAccess {
         return false;
     }
     static void ClearStartListed(GameObject& go) { go.mStartListed = false; }
-    static uint8_t PhasesOf(const Component& c) { return c.mPhases; }
-    static const std::vector<uint8_t>& ComponentPhases(const GameObject& go) { return go.mComponentPhases; }
+    static bool Running(const Component& c) { return c.Running(); }
 };
 
 namespace {
@@ -105,25 +128,26 @@ bool EarlierBorn(const GameObject* a, const GameObject* b) {
     return EngineAccess::Sequence(*a) < EngineAccess::Sequence(*b);
 }
 
+constexpr size_t kLookAhead = 4;
+
 template <class F>
 void ForEachRunningComponent(size_t phase, F&& f) {
     EngineAccess::MergePhasePending();
-    const std::vector<GameObject*>& objects = E().phaseLists[phase];
-    const uint8_t bit = static_cast<uint8_t>(1u << phase);
-    const size_t count = objects.size();
+    // While the list is walked its entries never move: a component destroyed by a callback leaves a null
+    // one, and components that join wait for the next walk.
+    const std::vector<PhaseEntry>& list = E().phaseLists[phase];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        GameObject* go = objects[i];
-        if (!go->activeInHierarchy()) continue;
-        const auto& comps = go->components();
-        const std::vector<uint8_t>& phases = EngineAccess::ComponentPhases(*go);
-        const size_t n = comps.size();
-        for (size_t j = 0; j < n && j < comps.size(); ++j) {
-            if (!(phases[j] & bit)) continue;
-            Component& c = *comps[j];
-            if (!c.started() || !c.live() || !c.enabled() || !c.IsAlive()) continue;
-            f(c);
-            if (!go->activeInHierarchy()) break;
+        // Components lie scattered on the heap: start loading the header (vtable pointer, lifecycle
+        // flags) of one a few places ahead while this one runs.
+        if (i + kLookAhead < count) {
+            if (const char* ahead = reinterpret_cast<const char*>(list[i + kLookAhead].component)) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
         }
+        Component* c = list[i].component;
+        if (c && EngineAccess::Running(*c)) f(*c);
     }
 }
 
@@ -147,11 +171,34 @@ void Engine::Adopt(GameObject* object) {
     e.objects.push_back(object);
 }
 
-void Engine::ListPhases(GameObject& object, uint8_t phases) {
-    const uint8_t fresh = phases & ~object.mPhases;
-    if (!fresh) return;
-    if (object.mPhases == object.mListedPhases) E().phasePending.push_back(&object);
-    object.mPhases |= fresh;
+void Engine::ListComponent(Component& component) {
+    if (component.mListing != Component::Listing::None) return;
+    component.mListing = Component::Listing::Pending;
+    E().phasePending.push_back(&component);
+}
+
+void Engine::UnlistComponent(Component& component) {
+    const Component::Listing listing = component.mListing;
+    component.mListing = Component::Listing::None;
+    EngineState& e = E();
+    if (listing == Component::Listing::Pending) {
+        // Usually one of the last to join.
+        const auto it = std::find(e.phasePending.rbegin(), e.phasePending.rend(), &component);
+        if (it != e.phasePending.rend()) e.phasePending.erase(std::next(it).base());
+        return;
+    }
+    if (listing != Component::Listing::Listed) return;
+    const PhaseEntry key = EngineAccess::EntryOf(component);
+    for (size_t p = 0; p < kPhaseCount; ++p) {
+        if (!(component.mPhases & (1u << p))) continue;
+        std::vector<PhaseEntry>& list = e.phaseLists[p];
+        const auto it = std::lower_bound(list.begin(), list.end(), key);
+        assert(it != list.end() && it->component == &component &&
+               "a listed component is missing from its list");
+        if (it == list.end() || it->component != &component) continue;
+        it->component = nullptr;
+        ++e.phaseHoles;
+    }
 }
 
 void Engine::ListStart(GameObject& object) {
@@ -253,9 +300,11 @@ void Engine::FlushDestroyed() {
     for (GameObject* go : e.objects)
         if (go->IsAlive()) go->CompactComponents();
     const auto dead = [](const GameObject* go) { return !go->IsAlive(); };
-    for (auto& list : e.phaseLists)
-        std::erase_if(list, dead);
-    std::erase_if(e.phasePending, dead);
+    if (e.phaseHoles > 0) {
+        e.phaseHoles = 0;
+        for (auto& list : e.phaseLists)
+            std::erase_if(list, [](const PhaseEntry& entry) { return !entry.component; });
+    }
     std::erase_if(e.starting, dead);
     std::erase_if(e.startPending, dead);
     std::erase_if(e.objects, dead);
@@ -296,6 +345,7 @@ void Engine::Reset() {
     for (auto& list : e.phaseLists)
         list.clear();
     e.phasePending.clear();
+    e.phaseHoles = 0;
     e.starting.clear();
     e.startPending.clear();
     e.destroyedSinceFlush = false;

@@ -7,6 +7,7 @@
 
 namespace platform {
 
+class Component;
 class FrameSystem;
 class GameObject;
 
@@ -43,8 +44,10 @@ private:
     friend class Component;
     static void Register(GameObject* object);
     static void Adopt(GameObject* object);
-    /// A component with these per-frame phases joined `object`: the object joins those phases' lists.
-    static void ListPhases(GameObject& object, uint8_t phases);
+    /// A component went live for the first time: it joins the lists of the per-frame phases it overrides.
+    static void ListComponent(Component& component);
+    /// A listed component is being destroyed: it leaves those lists before its memory can go.
+    static void UnlistComponent(Component& component);
     /// A component of `object` was enabled before it started: the object joins the Start pass.
     static void ListStart(GameObject& object);
     /// An object or a component was destroyed: the next flush compacts the lists.

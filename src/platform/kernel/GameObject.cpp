@@ -47,9 +47,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->mOwner = this;
     mComponents.push_back(std::move(component));
-    c->mPhases = c->Phases();
-    mComponentPhases.push_back(c->mPhases);
-    Engine::ListPhases(*this, c->mPhases);
+    Enrol(*c);
     if (!activeInHierarchy()) return;
     c->RunAwake();
     if (activeInHierarchy()) c->RunEnable();
@@ -146,9 +144,13 @@ void GameObject::CompactComponents() {
     if (!mDeadComponents) return;
     mDeadComponents = false;
     std::erase_if(mComponents, [](const std::unique_ptr<Component>& c) { return !c->IsAlive(); });
-    mComponentPhases.clear();
-    for (const auto& c : mComponents)
-        mComponentPhases.push_back(c->mPhases);
+}
+
+void GameObject::Enrol(Component& component) {
+    static uint64_t attached = 0;
+    component.mPhases = component.Phases();
+    component.mOrderObject = mSequence;
+    component.mOrderSerial = ++attached;
 }
 
 namespace {
@@ -223,9 +225,7 @@ GameObject* GameObject::CopyTree(const GameObject& source, Transform* parent) {
         std::unique_ptr<Component> copy = c->Clone();
         copy->mOwner = go;
         if (c.get() == source.mTransform) go->mTransform = static_cast<Transform*>(copy.get());
-        copy->mPhases = copy->Phases();
-        Engine::ListPhases(*go, copy->mPhases);
-        go->mComponentPhases.push_back(copy->mPhases);
+        go->Enrol(*copy);
         go->mComponents.push_back(std::move(copy));
     }
     Transform& t = *go->mTransform;

@@ -124,14 +124,13 @@ private:
     void ActivateTree();    // awake + enable, parent first
     void DeactivateTree();  // disable, children first
     void CompactComponents();
+    /// Stamps a component joining this object with its place in the frame's order.
+    void Enrol(Component& component);
     static GameObject* CopyTree(const GameObject& source, Transform* parent);
     /// The copy of an Instantiate, named and parented, before any callback runs; nullptr for a dead source.
     static GameObject* CopyForInstantiate(const GameObject& source, Transform* parent);
 
     std::vector<std::unique_ptr<Component>> mComponents;
-    /// The Phases() of each component, index for index: the frame's loops skip a component without
-    /// touching it.
-    std::vector<uint8_t> mComponentPhases;
     Transform* mTransform = nullptr;
     Scene* mScene = nullptr;
     std::string mTag = "Untagged";
@@ -139,10 +138,6 @@ private:
     static inline uint64_t sLayerChanges = 0;
     /// Creation order; the frame visits objects in this order.
     uint64_t mSequence = 0;
-    /// Callback phases some component of this object overrides (Component::Phase bits), and the phases
-    /// whose engine list holds it (or will, once the list takes in its pending objects).
-    uint8_t mPhases = 0;
-    uint8_t mListedPhases = 0;
     bool mStartListed = false;
     bool mActiveSelf = true;
     /// Cached: this object and every ancestor active themselves.

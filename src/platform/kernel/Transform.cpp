@@ -7,8 +7,7 @@
 
 namespace platform {
 
-const Transform::WorldPose& Transform::World() const {
-    if (!mWorldStale) return mWorld;
+const Transform::WorldPose& Transform::RecomputeWorld() const {
     const Matrix4x4 local = Matrix4x4::TRS(mLocalPosition, mLocalRotation, mLocalScale);
     if (mParent) {
         const WorldPose& up = mParent->World();
@@ -58,8 +57,7 @@ Quaternion Transform::LocalRotationOf(const Quaternion& world) const {
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    mLocalPosition = LocalPositionOf(world);
-    MarkWorldChanged();
+    SetLocalPosition(LocalPositionOf(world));
 }
 
 void Transform::SetRotation(const Quaternion& world) {
@@ -68,7 +66,9 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    mLocalPosition = LocalPositionOf(position);
+    const Vector3 local = LocalPositionOf(position);
+    if (mLayoutTracked && !(local == mLocalPosition)) NoteLayoutChange();
+    mLocalPosition = local;
     mLocalRotation = LocalRotationOf(rotation);
     MarkWorldChanged();
 }
@@ -100,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     mParent = parent;
+    if (mLayoutTracked) NoteLayoutChange();
     if (parent) {
         parent->mChildren.push_back(this);
         self.SetSceneRecursive(parent->gameObject().scene());

@@ -17,6 +17,7 @@ class Transform : public ComponentT<Transform> {
 public:
     Vector3 localPosition() const { return mLocalPosition; }
     void SetLocalPosition(const Vector3& p) {
+        if (mLayoutTracked && !(p == mLocalPosition)) NoteLayoutChange();
         mLocalPosition = p;
         MarkWorldChanged();
     }
@@ -84,35 +85,47 @@ public:
     /// the value it saw when it last read the pose knows an equal value means the same pose.
     uint32_t poseVersion() const { return mPoseVersion; }
 
+    /// Has layoutChanges() follow this transform's local position and parent (a widget's, whose layout
+    /// depends on them).
+    void SetLayoutTracked(bool tracked) { mLayoutTracked = tracked; }
+    /// Counts the changes of a layout-tracked transform's local position or parent, and NoteLayoutChange
+    /// calls: a layout pass that saw the same count after its last run has nothing to redo.
+    static uint64_t layoutChanges() { return sLayoutChanges; }
+    static void NoteLayoutChange() { ++sLayoutChanges; }
+
 private:
     /// The local position and rotation that put this transform at a world pose under its parent.
     Vector3 LocalPositionOf(const Vector3& world) const;
     Quaternion LocalRotationOf(const Quaternion& world) const;
     friend class GameObject;
     struct WorldPose {
-        Matrix4x4 matrix;
         Vector3 position;
         Quaternion rotation;
         Vector3 scale = Vector3::one();
+        Matrix4x4 matrix;
     };
-    /// The cached world values, recomputed (with the parent's) when stale.
-    const WorldPose& World() const;
+    /// The cached world values, recomputed (with the parent's) when stale. Inline: every pose read asks.
+    const WorldPose& World() const { return mWorldStale ? RecomputeWorld() : mWorld; }
+    const WorldPose& RecomputeWorld() const;
     /// The local values or the parent changed: this subtree's world values are stale. A stale transform's
     /// descendants are all stale too, so the walk stops at one.
     void MarkWorldChanged();
     /// A copied transform keeps nothing of its source's cache.
     void ForgetWorld();
 
+    // What a move reads and writes comes first, side by side; the inverse, seldom asked for, last.
+    Transform* mParent = nullptr;
+    mutable bool mWorldStale = true;
+    mutable bool mInverseStale = true;
+    bool mLayoutTracked = false;
+    uint32_t mPoseVersion = 0;
     Vector3 mLocalPosition;
     Quaternion mLocalRotation;
     Vector3 mLocalScale = Vector3::one();
-    Transform* mParent = nullptr;
     std::vector<Transform*> mChildren;
     mutable WorldPose mWorld;
     mutable Matrix4x4 mWorldInverse;
-    mutable bool mWorldStale = true;
-    mutable bool mInverseStale = true;
-    uint32_t mPoseVersion = 0;
+    static inline uint64_t sLayoutChanges = 0;
 };
 
 }  // namespace platform

@@ -86,6 +86,7 @@ void Canvas::OnEnable() {
     auto& v = Enabled();
     std::erase_if(v, [](const Ref<Canvas>& r) { return !r; });
     v.emplace_back(this);
+    Transform::NoteLayoutChange();
     UIEventSystem::Install();
     UpdateRootTransform();
 }

@@ -27,6 +27,18 @@ RectTransform& RectTransform::Ensure(GameObject& object) {
     return object.AddComponent<RectTransform>();
 }
 
+void RectTransform::Awake() {
+    // The per-frame layout pass runs only after a tracked widget moved or changed parents.
+    transform().SetLayoutTracked(true);
+    Transform::NoteLayoutChange();
+    Sync(ParentRect());
+}
+
+void RectTransform::OnDestroy() {
+    transform().SetLayoutTracked(false);
+    Transform::NoteLayoutChange();
+}
+
 template <class F>
 void RectTransform::Change(F&& change) {
     SyncSubtree(ParentRect(), false);

@@ -67,7 +67,9 @@ public:
     void LayoutActiveSubtree() const { SyncSubtree(ParentRect(), true); }
 
     /// An instantiated widget takes its place under its new parent at once (parents awake first).
-    void Awake() override { Sync(ParentRect()); }
+    void Awake() override;
+    /// The widgets below measure against another rectangle from now on.
+    void OnDestroy() override;
     /// A widget shown again takes its place before anything reads or draws it (parents enable first).
     void OnEnable() override { Sync(ParentRect()); }
 

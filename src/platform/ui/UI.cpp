@@ -119,12 +119,18 @@ GameObject* UI::FindByPath(std::string_view path) {
 
 void UI::UpdateLayout() {
     static std::vector<Canvas*> roots;
+    // The layout changes count when the pass last ran: until another widget moves, changes parents, is
+    // added or removed, or a rectangle is edited (which lays its subtree out at once), a pass changes
+    // nothing.
+    static uint64_t laidOut = ~uint64_t{0};
     Canvas::GetRootCanvases(roots);
-    for (Canvas* root : roots) {
+    for (Canvas* root : roots)
         root->UpdateRootTransform();
+    if (Transform::layoutChanges() == laidOut) return;
+    for (Canvas* root : roots)
         if (const RectTransform* rt = ExactComponent<RectTransform>(root->gameObject()))
             rt->LayoutActiveSubtree();
-    }
+    laidOut = Transform::layoutChanges();
 }
 
 void UI::GetGraphicsInDrawOrder(std::vector<Graphic*>& out) {

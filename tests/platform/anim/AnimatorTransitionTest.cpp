@@ -43,11 +43,16 @@ struct ConditionCase {
 class AnimatorConditions : public AnimTest, public ::testing::WithParamInterface<ConditionCase> {};
 
 TEST_P(AnimatorConditions, ParameterChangesPickTheMatchingTransition) {
-    Animator& a = Spawn(Controller(kMachine));
-    EXPECT_TRUE(a.IsInState("Idle"));
-    GetParam().set(a);
-    Frames(1);
-    EXPECT_EQ(a.currentStateName(), GetParam().expected);
+    // Also after a long idle spell, in which the animator found nothing to take frame after frame.
+    for (int idle : {0, 40}) {
+        Animator& a = Spawn(Controller(kMachine));
+        EXPECT_TRUE(a.IsInState("Idle"));
+        Frames(idle);
+        GetParam().set(a);
+        Frames(1);
+        EXPECT_EQ(a.currentStateName(), GetParam().expected) << "after " << idle << " idle frames";
+        Object::DestroyImmediate(&a.gameObject());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +121,31 @@ TEST_F(AnimTest, ExitTimeWaitsForTheNormalizedTimeAndCarriesTheRestOver) {
     EXPECT_TRUE(a.IsInState("C"));
     EXPECT_NEAR(a.normalizedTime(), (1.0f / 60.0f) / 1.0f, 1e-4f);
     EXPECT_NEAR(a.previousNormalizedTime(), 0.75f, 1e-6f);
+}
+
+TEST_F(AnimTest, AJumpOrAWrittenValueEndsAnIdleSpell) {
+    // Idle has no exit time: once it found nothing to take it waits for a change, which each of these is.
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> change;
+        const char* after;  // state 24 frames later
+    };
+    const Case cases[] = {
+        {"a jump into a state with an exit time", [](Animator& a) { a.Play("A"); }, "C"},
+        {"a trigger set twice counts once", [](Animator& a) { a.SetTrigger("go"), a.SetTrigger("go"); }, "C"},
+        {"a value written as it already is changes nothing", [](Animator& a) { a.SetInteger("n", 1); },
+         "Idle"},
+        {"a rebind restarts the default state", [](Animator& a) { a.Rebind(), a.SetBool("flag", true); },
+         "B"},
+    };
+    for (const Case& c : cases) {
+        Animator& a = Spawn(Controller(kMachine));
+        Frames(10);
+        c.change(a);
+        Frames(24);  // A exits to C at 0.75
+        EXPECT_EQ(a.currentStateName(), c.after) << c.what;
+        Object::DestroyImmediate(&a.gameObject());
+    }
 }
 
 TEST_F(AnimTest, ExitTimeWithAConditionWaitsForBoth) {

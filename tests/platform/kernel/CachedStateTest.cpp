@@ -262,3 +262,48 @@ TEST_F(CachedState, ObjectsAndComponentsLeavingMidFrameAreDroppedFromThePhaseLis
     EXPECT_EQ(j,
               (std::vector<std::string>{"kept:Update", "kept:LateUpdate", "kept:Update", "kept:LateUpdate"}));
 }
+
+TEST_F(CachedState, ComponentsSwitchedDuringTheFrameRunOncePerFrameWhileOnAndNeverWhileOff) {
+    // During Update the first object switches a later component on and another off, spawns a component
+    // and throws it away again, and deactivates a later object: each phase list must see the change at
+    // once, never call anything twice, and keep no trace of the throwaway.
+    struct Switcher : ComponentT<Switcher> {
+        Recorder* wake = nullptr;
+        Recorder* sleep = nullptr;
+        GameObject* hide = nullptr;
+        int frame = 0;
+        void Update() override {
+            ++frame;
+            wake->SetEnabled(frame % 2 == 0);
+            sleep->SetEnabled(frame % 2 == 1);
+            hide->SetActive(frame % 3 != 0);
+            Recorder& throwaway = gameObject().AddComponent<Recorder>();
+            Object::DestroyImmediate(&throwaway);
+        }
+    };
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    GameObject* third = GameObject::Create("third");
+    Recorder& wake = second->AddComponent<Recorder>(&j, "wake");
+    Recorder& sleep = second->AddComponent<Recorder>(&j, "sleep");
+    third->AddComponent<Recorder>(&j, "hidden");
+    Frames(1);  // all started
+    Switcher& s = first->AddComponent<Switcher>();
+    s.wake = &wake;
+    s.sleep = &sleep;
+    s.hide = third;
+    Frames(1);  // the switcher starts and runs its first Update
+    for (int frame = 2; frame <= 7; ++frame) {
+        j.clear();
+        Frames(1);
+        std::vector<std::string> updates;
+        for (const std::string& e : j)
+            if (e.ends_with(":Update") || e.ends_with(":LateUpdate")) updates.push_back(e);
+        std::vector<std::string> want;
+        for (const char* phase : {":Update", ":LateUpdate"}) {
+            want.push_back(std::string(frame % 2 == 0 ? "wake" : "sleep") + phase);
+            if (frame % 3 != 0) want.push_back(std::string("hidden") + phase);
+        }
+        EXPECT_EQ(updates, want) << "frame " << frame;
+    }
+}

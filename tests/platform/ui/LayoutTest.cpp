@@ -194,3 +194,40 @@ TEST_F(UiTest, ACameraCanvasFitsItsCameraAndDrawsUnderOverlays) {
     cam.SetEnabled(false);
     EXPECT_FLOAT_EQ(world.scaleFactor(), 1.0f) << "without its camera it falls back to the whole screen";
 }
+
+TEST_F(UiTest, TheFramesLayoutPassPlacesWidgetsThatChangedParentOrMovedSinceTheLastOne) {
+    // The pass skips frames in which no widget moved or changed parents: each edit below must still be
+    // laid out by the next frame, against the rectangle the widget is in by then.
+    Canvas& canvas = MakeCanvas("MainUI");
+    RectTransform& small = RectTransform::Ensure(*UI::CreateWidget("Small", &canvas.transform()));
+    small.SetSizeDelta({400, 400});
+    small.SetAnchoredPosition({0, 300});
+    RectTransform& large = RectTransform::Ensure(*UI::CreateWidget("Large", &canvas.transform()));
+    large.SetSizeDelta({800, 600});
+    RectTransform& badge = RectTransform::Ensure(*UI::CreateWidget("Badge", &small.transform()));
+    badge.SetAnchors({1, 1}, {1, 1});
+    badge.SetSizeDelta({50, 50});
+    badge.SetAnchoredPosition({-10, -10});
+    Frames(3);  // settled: these frames have nothing to redo
+    EXPECT_EQ(badge.transform().localPosition(), Vector3(190, 190, 0));
+
+    // Local position kept under a parent of another size: the corner anchor puts it elsewhere.
+    badge.transform().SetParent(&large.transform(), false);
+    Frames(1);
+    EXPECT_EQ(badge.transform().localPosition(), Vector3(390, 290, 0));
+
+    // A move of the widget's own (a tween) becomes its anchored position, kept when the parent grows.
+    badge.transform().SetLocalPosition({300, 200, 0});
+    Frames(2);
+    large.SetSizeDelta({1000, 600});
+    EXPECT_EQ(badge.transform().localPosition(), Vector3(400, 200, 0));
+
+    // Kept where it is on the screen through a reparent that keeps the world pose.
+    const Vector3 world = badge.transform().position();
+    badge.transform().SetParent(&small.transform(), true);
+    Frames(1);
+    EXPECT_EQ(badge.transform().position(), world);
+    small.SetSizeDelta({500, 400});
+    EXPECT_NEAR(badge.transform().localPosition().x, world.x - 540 + 50, 1e-3f)
+        << "adopted as an anchored position against the right edge";
+}
