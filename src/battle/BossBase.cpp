@@ -238,6 +238,7 @@ void BossBase::IAmDead() {
     mIsDead = true;
     mCurrentHp = 0;
     TargetCandidates::NoteDeath(*this);
+    if (UnitLook* look = mRenderer.get()) look->SyncRenderer();  // the corpse greys
 
     EffectManager* fx = EffectManager::mInstance;
     if (!mIsPlayer) {

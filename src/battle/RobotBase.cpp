@@ -82,6 +82,7 @@ void RobotBase::BattleStart() {
         }
     }
     mIsDead = false;
+    mStoodDown = false;
     if (mRobotUnitType != RobotUnitType::spear) FireTrigger("ready");
 }
 
@@ -154,12 +155,17 @@ void RobotBase::FindAttckTarget(const std::vector<platform::Ref<RobotTeam>>& ene
 // Per frame
 
 void RobotBase::Update() {
-    platform::Animator* animator = mMeshAnimator.get();
-    platform::NavMeshAgent* agent = mNavMesh.get();
     if (mIsDead || mIsWin) {
+        // Half the field lies dead late in a fight: a corpse already stood down has nothing left to stop,
+        // and looking at its agent again every frame would cost a cache miss per corpse.
+        if (mIsDead && mStoodDown && mEnemyInCollider.empty()) return;
         mEnemyInCollider.clear();
-        Stand();
-        if (agent && agent->enabled()) agent->SetEnabled(false);
+        platform::NavMeshAgent* agent = mNavMesh.get();
+        if (agent && agent->enabled()) {
+            agent->SetSpeed(0);
+            agent->SetEnabled(false);
+        }
+        mStoodDown = mIsDead;
         if (mIsWin && !mIsDead)
             if (platform::Rigidbody* body = mRigidbody.get(); body && !body->isKinematic())
                 body->SetVelocity({0, body->velocity().y, 0});
@@ -172,9 +178,11 @@ void RobotBase::Update() {
         return;
     }
 
+    platform::Animator* animator = mMeshAnimator.get();
     if (animator) {
         mAnimatorState = animator->currentStateName();
-        animator->SetSpeed(animator->IsInState("attack") ? mAnimationSpeed : 1.0f);
+        const float speed = mAnimatorState == "attack" ? mAnimationSpeed : 1.0f;
+        if (animator->speed() != speed) animator->SetSpeed(speed);
     }
     if (mRobotUnitType == RobotUnitType::spear && !mDogAttack && !mDogZhuaqu) {
         FireTrigger("idle");
@@ -188,17 +196,20 @@ void RobotBase::Update() {
         if (mIsDead || mIsWin) return;
     }
 
+    // Nothing below moves a unit, so both positions hold for the whole step.
     RobotBase* target = mAttackTarget.get();
-    const platform::Vector3 steer = target ? target->transform().position() : transform().position();
+    const platform::Vector3 here = transform().position();
+    const platform::Vector3 steer = target ? target->transform().position() : here;
+    const float distance = target ? platform::Vector3::Distance(here, steer) : 0.0f;
     if (KeepsDistance()) {
-        if (target && DistanceTo(*target) > kKeepDistance && IsBattle && !mIsRunAway)
+        if (target && distance > kKeepDistance && IsBattle && !mIsRunAway)
             WalkTo(steer, kRangedWalkSpeed);
         else
             Stand();
     } else if (mRobotUnitType == RobotUnitType::spear && !mDogAttackFrist) {
         if (!IsBonusTarget()) Stand();
     } else if (IsBattle && !mIsRunAway) {
-        if (target && DistanceTo(*target) < 1 && HasContact(*target)) {
+        if (target && distance < 1 && HasContact(*target)) {
             Stand();
             // Holding a fleeing unit in place would keep it on the field, and the battle with it.
             if (!target->mIsRunAway) target->Stand();
@@ -379,6 +390,7 @@ void RobotBase::TakeDamage(float damage) {
 void RobotBase::IAmDead() {
     if (mIsDead) return;
     mIsDead = true;
+    mStoodDown = false;
     mCurrentHp = 0;
     TargetCandidates::NoteDeath(*this);
 
@@ -392,11 +404,13 @@ void RobotBase::IAmDead() {
     if (!mIsPlayer) PayDeathGold();
     if (fx) fx->CreateDeadDot(mIsPlayer ? at + platform::Vector3{0, 0.01f, 0} : at, mDotMat);
 
+    UnitLook* look = mRenderer.get();
     if (IsBonusTarget()) {
+        if (look) look->SyncRenderer();  // greyed, though hidden
         ShotThisGameobeject();
         return;
     }
-    if (UnitLook* look = mRenderer.get()) look->SetAllMaterials(DeadMat);
+    if (look) look->SetAllMaterials(DeadMat);
 
     // Level-six units fall without a death pose, but their corpse must not stay solid either: a solid
     // corpse wedged between two fighters keeps them apart for good and the fight never ends.
@@ -630,10 +644,6 @@ void RobotBase::Cheer() {
         animator->SetSpeed(1.0f);
         animator->SetBool("cheer2", true);
     }
-}
-
-bool RobotBase::IsLiving() const {
-    return IsAlive() && gameObject().IsAlive() && !mIsDead;
 }
 
 // ---------------------------------------------------------------------------------------------------

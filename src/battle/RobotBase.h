@@ -46,57 +46,62 @@ public:
 /// cheers after a won battle.
 class RobotBase : public LinkFreeComponentT<RobotBase, platform::Component> {
 public:
-    int mUnitID = 101;
+    // What every frame reads comes first, beside the component's own header that the frame's loop has
+    // just read: a fight walks hundreds of units, and each further cache line of a unit is a miss.
+    /// Set in battle through IAmDead only, which also tells the target searches' index.
+    bool mIsDead = false;
+    bool mIsWin = false;
+    /// Dead, and its own update has since stopped it and switched its agent off; cleared by each death.
+    bool mStoodDown = false;
+    bool mIsAttacking = false;
+    bool IsBattle = false;
+    bool mIsRunAway = false;
+    bool mDogAttack = false;
+    bool mDogZhuaqu = false;
+    bool mDogAttackFrist = false;
+    bool mIsAwardBoss = false;
+    bool mIsAttacked = false;
+    bool mIsPlayer = false;
     RobotUnitType mRobotUnitType = RobotUnitType::StickMan;
+    int mUnitID = 101;
+    platform::Ref<platform::NavMeshAgent> mNavMesh;
+    platform::Ref<platform::Animator> mMeshAnimator;
+    platform::Ref<RobotBase> mAttackTarget;
+    std::vector<platform::Ref<RobotBase>> mEnemyInCollider;
+    float mCurrentCD = 1;
+    float mAnimationSpeed = 1;
+    /// Name of the animator state last looked at (every frame, and when a ranged attack starts); a running
+    /// unit fires "walk" only while this is not "walk".
+    std::string mAnimatorState;
+
     int mLevel = 1;
     platform::Ref<RobotTeam> mRobotTeam;
     platform::Ref<platform::Rigidbody> mRigidbody;
     platform::Ref<platform::Collider> mCollider;
-    platform::Ref<platform::Animator> mMeshAnimator;
     platform::Ref<UnitLook> mRenderer;
     float mHP = 100;
     float mDamage = 20;
     float mCurrentHp = 100;
-    bool mIsAttacking = false;
     platform::Ref<platform::Transform> mTarget;
     platform::Vector3 mForceDirection{1, 0, 0};
     float mForceFator = 3;
     float mCurrentForceFator = 1;
     float mAttackCD = 1;
-    float mCurrentCD = 1;
     bool mIsMoveBySelf = false;
     bool mIsLookAtTarget = false;
+    bool mIsBoss = false;
+    bool mIsDogAttacked = false;
     float mPowerUpRate = 1;
     ArrowResult mArrowResult = ArrowResult::ooops;
     UnitMaterial mDotMat{"PlayerDot", platform::Color::FromRgb(0x1d3a5c)};
     platform::Ref<platform::GameObject> mPerfectTail;
-    bool mIsPlayer = false;
-    bool mIsBoss = false;
     float mLastFindTargetTime = 0;
     /// Left empty: the target search reads its candidates from TargetCandidates instead of copying them.
     std::vector<platform::Ref<RobotBase>> target_random;
-    bool mIsAttacked = false;
-    bool mIsDogAttacked = false;
-    bool mIsWin = false;
     UnitMaterial DeadMat = UnitLook::DeadMaterial();
-    platform::Ref<platform::NavMeshAgent> mNavMesh;
-    bool mIsAwardBoss = false;
-    bool mIsRunAway = false;
     platform::Vector3 mAwardBossPos{0, 0, -50};
-    float mAnimationSpeed = 1;
-    bool IsBattle = false;
-    bool mDogAttack = false;
-    bool mDogZhuaqu = false;
-    bool mDogAttackFrist = false;
-    /// Set in battle through IAmDead only, which also tells the target searches' index.
-    bool mIsDead = false;
-    std::vector<platform::Ref<RobotBase>> mEnemyInCollider;
-    platform::Ref<RobotBase> mAttackTarget;
     /// The renderer's own materials, kept while the grid dims the unit.
     std::vector<UnitMaterial> mMaterial;
-    /// Name of the animator state last looked at (every frame, and when a ranged attack starts); a running
-    /// unit fires "walk" only while this is not "walk".
-    std::string mAnimatorState;
 
     /// Numbers of the combat rules.
     static constexpr float kLevelOneHp = 100000;
@@ -170,8 +175,10 @@ public:
     static float GoldWithTalent(int gold, int gold_talent_level);
     /// The popup text of a gold amount: general format, at most 7 significant digits ("106", "180.2").
     static std::string GoldText(float gold);
-    /// The unit's object exists and it is not dead.
-    bool IsLiving() const;
+    /// The unit's object exists and it is not dead. Asked for hundreds of units a frame: a live component
+    /// (enabled on an active object) is neither destroyed nor on a destroyed object, as teardown disables
+    /// every component before it marks anything, so only a disabled unit costs the looks further away.
+    bool IsLiving() const { return !mIsDead && (live() || (IsAlive() && gameObject().IsAlive())); }
     /// The unit belongs to the archer classes (chair thrower, bomber, magic user).
     virtual bool IsArcher() const { return false; }
 

@@ -125,9 +125,10 @@ void RobotTeam::SeparateTheTeam() {
 
 void RobotTeam::RetargetUnits(bool is_allow_the_same) {
     // By index and without a copy: this runs several times a frame per team, and a search never changes the
-    // list (destroyed units leave it only at the end of the frame).
+    // list (destroyed units leave it only at the end of the frame). Every form of the search ignores a dead
+    // searcher, so the dead are passed over without looking at their targets.
     for (size_t i = 0; i < mRobotList.size(); ++i)
-        if (RobotBase* unit = mRobotList[i].get(); unit && NeedsTarget(*unit))
+        if (RobotBase* unit = mRobotList[i].get(); unit && !unit->mIsDead && NeedsTarget(*unit))
             unit->FindAttckTarget(mEnemyTeamList, is_allow_the_same);
 }
 

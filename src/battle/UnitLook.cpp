@@ -12,9 +12,15 @@
 
 namespace Vantor {
 
+void UnitLook::SetMaterials(std::vector<UnitMaterial> materials) {
+    mMaterials = std::move(materials);
+    SyncRenderer();
+}
+
 void UnitLook::SetAllMaterials(const UnitMaterial& material) {
     for (UnitMaterial& slot : mMaterials)
         slot = material;
+    SyncRenderer();
 }
 
 bool UnitLook::IsDimmed() const {
@@ -146,9 +152,6 @@ void UnitLook::Awake() {
 void UnitLook::Start() {
     // A unit whose parts were added after this look awoke.
     if (!mUnit) mUnit = gameObject().GetComponent<RobotBase>();
-}
-
-void UnitLook::LateUpdate() {
     SyncRenderer();
 }
 

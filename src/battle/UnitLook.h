@@ -31,9 +31,12 @@ enum class UnitColorScheme { Player = 0, Enemy = 1, Boss = 2, Bonus = 3 };
 /// unit's `mRenderer`. Slot 0 is the body, slot 1 the level trim.
 ///
 /// It draws through a platform ModelRenderer on the same object (added at Awake when the object has
-/// none) and keeps it in step after every frame's changes: the model named after the kind, the slots'
+/// none) and keeps it in step whenever the look changes: the model named after the kind, the slots'
 /// colours, the level's details, dimmed while a slot dims, greyed once the unit lies dead. The level's
 /// growth is the object's own scale (the templates carry it, so the colliders grow too).
+///
+/// The look changes only through its setters and the unit's death (which syncs it), so nothing runs per
+/// frame: four hundred units in a fight would otherwise rewrite an unchanged renderer every frame.
 class UnitLook : public platform::ComponentT<UnitLook> {
 public:
     UnitLook() = default;
@@ -52,8 +55,9 @@ public:
     std::vector<UnitMaterial> mMaterials;
 
     const std::vector<UnitMaterial>& materials() const { return mMaterials; }
-    void SetMaterials(std::vector<UnitMaterial> materials) { mMaterials = std::move(materials); }
-    /// Every slot gets `material`.
+    /// Replaces the slots and syncs the renderer.
+    void SetMaterials(std::vector<UnitMaterial> materials);
+    /// Every slot gets `material`; syncs the renderer.
     void SetAllMaterials(const UnitMaterial& material);
     /// True while any slot holds a dimming material.
     bool IsDimmed() const;
@@ -80,12 +84,12 @@ public:
     void Flash();
     /// The renderer kept in step (null before Awake).
     platform::ModelRenderer* modelRenderer() const { return mModelRenderer.get(); }
-    /// Pushes the look to the renderer now (LateUpdate does it every frame).
+    /// Pushes the look to the renderer now (the setters do; so does the unit's death). Call it after
+    /// writing the public fields directly.
     void SyncRenderer();
 
     void Awake() override;
     void Start() override;
-    void LateUpdate() override;
 
 private:
     platform::Ref<platform::ModelRenderer> mModelRenderer;

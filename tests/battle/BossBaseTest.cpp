@@ -272,6 +272,8 @@ TEST_F(BossTest, ADyingBossPaysOnceAndDisappearsAfterItsDeathAnimation) {
     boss->TakeDamage(1);
     EXPECT_TRUE(boss->mIsDead);
     EXPECT_FLOAT_EQ(boss->mCurrentHp, 0);
+    ASSERT_TRUE(boss->mRenderer);
+    EXPECT_TRUE(boss->mRenderer->modelRenderer()->greyed()) << "the corpse greys as it falls";
     boss->TakeDamage(50);
     boss->IAmDead();
     EXPECT_EQ(mTable->mScore, 15);

@@ -221,6 +221,7 @@ TEST_F(UnitTest, AnEnemyDeathPaysTheScoreShowsThePopupAndLeavesADot) {
         EXPECT_FALSE(u->mNavMesh->enabled());
         for (const UnitMaterial& m : u->mRenderer->materials())
             EXPECT_EQ(m, u->DeadMat);
+        EXPECT_TRUE(u->mRenderer->modelRenderer()->greyed()) << "greyed at once, with no frame in between";
         const platform::Animator& a = *u->mMeshAnimator;
         EXPECT_EQ(a.GetBool("die11") + a.GetBool("die22") + a.GetBool("die33"), 1);
     }
@@ -286,6 +287,7 @@ TEST_F(UnitTest, TheBonusTargetPaysPerMeleeHitAndVanishesWithoutACorpse) {
     EXPECT_EQ(mTable->mScore, 2 + 152) << "a bonus target above level 9 pays 152";
     EXPECT_FALSE(bonus->gameObject().activeSelf());
     EXPECT_NE(bonus->mRenderer->materials().front(), bonus->DeadMat);
+    EXPECT_TRUE(bonus->mRenderer->modelRenderer()->greyed()) << "dead, though it keeps its colours";
 }
 
 // --- Target search --------------------------------------------------------------------------------------
@@ -513,6 +515,55 @@ TEST_F(UnitTest, AUnitPressedOutOfTheFieldLeavesTheBattleInsteadOfFallingForEver
     Frames(2);
     EXPECT_TRUE(fallen->mIsDead);
     EXPECT_FALSE(standing->mIsDead);
+}
+
+TEST_F(UnitTest, ACorpseStaysStoppedAndLetsGoOfAnyContact) {
+    RobotBase* enemy = Unit(EnemyTeam("Officer_101", {{0, 0, 2}}));
+    RobotBase* unit = Unit(PlayerTeam(101, {0, 0, -4}));
+    ASSERT_TRUE(enemy && unit);
+    Loose(unit);
+    unit->IsBattle = true;
+    unit->mAttackTarget = enemy;
+    Frames(2);
+    ASSERT_TRUE(unit->mNavMesh->enabled()) << "walking";
+    unit->IAmDead();
+    Frames(3);
+    EXPECT_FALSE(unit->mNavMesh->enabled());
+    // Whatever lands on a corpse's contact list is let go on its next frame.
+    unit->mEnemyInCollider.emplace_back(enemy);
+    Frames(1);
+    EXPECT_TRUE(unit->mEnemyInCollider.empty());
+    EXPECT_FALSE(unit->mNavMesh->enabled());
+}
+
+namespace {
+
+/// Notes, as it is torn down, whether the unit beside it still counts as living (-1: already gone).
+class LivingWitness : public platform::ComponentT<LivingWitness> {
+public:
+    platform::Ref<RobotBase> mUnit;
+    int* mSeen = nullptr;
+    void OnDestroy() override {
+        const RobotBase* unit = mUnit.get();
+        if (mSeen) *mSeen = unit ? unit->IsLiving() : -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(UnitTest, AUnitLivesWhileHiddenButNotOnceItsObjectIsBeingDestroyed) {
+    platform::GameObject* go = platform::GameObject::Create("Unit");
+    auto& witness = go->AddComponent<LivingWitness>();  // torn down before the unit
+    RobotBase& unit = go->AddComponent<RobotBase>();
+    int seen = 2;
+    witness.mUnit = &unit;
+    witness.mSeen = &seen;
+    EXPECT_TRUE(unit.IsLiving());
+    go->SetActive(false);
+    EXPECT_TRUE(unit.IsLiving()) << "hidden is not dead";
+    go->SetActive(true);
+    platform::Object::DestroyImmediate(go);
+    EXPECT_EQ(seen, 0) << "its object is going, though the unit itself is not destroyed yet";
 }
 
 // --- Contacts and attacks -------------------------------------------------------------------------------

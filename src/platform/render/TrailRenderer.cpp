@@ -20,6 +20,11 @@ TrailRenderer::~TrailRenderer() {
     EnabledList<TrailRenderer>::Remove(this, mEnabledIndex);
 }
 
+void TrailRenderer::SetTime(float seconds) {
+    Trim();  // what ran out under the old time stays gone
+    mTime = seconds < 0.01f ? 0.01f : seconds;
+}
+
 void TrailRenderer::SetWidths(float start, float end) {
     mStartWidth = start > 0.0f ? start : 0.0f;
     mEndWidth = end > 0.0f ? end : 0.0f;
@@ -40,16 +45,32 @@ void TrailRenderer::OnDisable() {
     mPoints.clear();
 }
 
+void TrailRenderer::Trim() const {
+    while (!mPoints.empty() && mSampledAt - mPoints.front().time > mTime)
+        mPoints.pop_front();
+}
+
 void TrailRenderer::LateUpdate() {
     const double now = Time::time();
-    while (!mPoints.empty() && now - mPoints.front().time > mTime)
-        mPoints.pop_front();
-    if (!mEmitting) return;
+    mSampledAt = now;
+    if (!mEmitting) {
+        Trim();
+        return;
+    }
     const Vector3 p = transform().position();
-    if (mPoints.empty() || Vector3::Distance(mPoints.back().position, p) >= mMinDistance)
+    // A head that ran out means every point did: the trail starts afresh, as with no points at all.
+    const bool afresh = mPoints.empty() || now - mHeadTime > mTime;
+    if (afresh || Vector3::Distance(mHead, p) >= mMinDistance) {
         mPoints.push_back({p, now});
-    else
+        mHead = p;
+    } else {
         mPoints.back().time = now;  // standing still: the head stays fresh
+    }
+    mHeadTime = now;
+    if (mPoints.size() > mTrimAt) {
+        Trim();
+        mTrimAt = 2 * mPoints.size() + 16;
+    }
 }
 
 }  // namespace platform

@@ -12,6 +12,9 @@ namespace platform {
 /// A fading ribbon behind a moving object (a projectile's faint trail). It records where its object was
 /// over the last `time` seconds of game time (sampled after every LateUpdate step it moved far enough);
 /// the renderer draws the ribbon from those points, widest and most opaque at the object.
+///
+/// A frame's sampling reads only the head it keeps beside it: points that ran out are dropped in batches,
+/// and whenever the points are read, so reading old points every frame costs no cache misses.
 class TrailRenderer : public ComponentT<TrailRenderer> {
 public:
     struct Point {
@@ -26,7 +29,7 @@ public:
 
     /// Seconds a point stays (at least 0.01).
     float time() const { return mTime; }
-    void SetTime(float seconds) { mTime = seconds < 0.01f ? 0.01f : seconds; }
+    void SetTime(float seconds);
     float startWidth() const { return mStartWidth; }
     float endWidth() const { return mEndWidth; }
     void SetWidths(float start, float end);
@@ -44,8 +47,11 @@ public:
 
     /// Drops every point (a pooled projectile relaunched from elsewhere).
     void Clear() { mPoints.clear(); }
-    /// The recorded points still alive, oldest first.
-    const std::deque<Point>& points() const { return mPoints; }
+    /// The recorded points still alive at the last LateUpdate, oldest first.
+    const std::deque<Point>& points() const {
+        Trim();
+        return mPoints;
+    }
 
     static const std::vector<TrailRenderer*>& Enabled() { return EnabledList<TrailRenderer>::Items(); }
 
@@ -56,6 +62,9 @@ public:
 private:
     friend class EnabledList<TrailRenderer>;
 
+    /// Drops the points that had run out at the last LateUpdate (times rise towards the head).
+    void Trim() const;
+
     float mTime = 0.25f;
     float mStartWidth = 0.12f;
     float mEndWidth = 0.0f;
@@ -64,7 +73,15 @@ private:
     float mMinDistance = 0.05f;
     bool mEmitting = true;
     bool mAdditive = false;
-    std::deque<Point> mPoints;
+    /// Points that ran out may linger until the next trim; every reader goes through Trim.
+    mutable std::deque<Point> mPoints;
+    /// Copies of the head point (the newest), valid while there are points.
+    Vector3 mHead;
+    double mHeadTime = 0.0;
+    /// Game time of the last LateUpdate, which the lazy trims go by.
+    double mSampledAt = 0.0;
+    /// The next LateUpdate trims once there are more points than this.
+    size_t mTrimAt = 0;
     int mEnabledIndex = -1;
 };
 

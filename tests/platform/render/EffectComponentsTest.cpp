@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -130,6 +133,74 @@ TEST_F(EffectComponents, TrailsRecordTheWayAndForgetIt) {
     Frames(1);
     go->SetActive(false);
     EXPECT_TRUE(trail.points().empty()) << "a pooled projectile hidden and relaunched leaves no streak";
+}
+
+TEST_F(EffectComponents, TrailsKeepExactlyThePointsThatHaveNotRunOut) {
+    // The rule written out: after each frame, drop what ran out, then add a point or refresh the head.
+    struct Point {
+        Vector3 position;
+        double time;
+    };
+    std::deque<Point> expected;
+    float time = 0.2f;
+    const float min_distance = 0.05f;
+    auto sample = [&](const Vector3& p, bool emitting) {
+        const double now = Time::time();
+        while (!expected.empty() && now - expected.front().time > time)
+            expected.pop_front();
+        if (!emitting) return;
+        if (expected.empty() || Vector3::Distance(expected.back().position, p) >= min_distance)
+            expected.push_back({p, now});
+        else
+            expected.back().time = now;
+    };
+
+    GameObject* go = GameObject::Create("Arrow");
+    auto& trail = go->AddComponent<TrailRenderer>();
+    trail.SetTime(time);
+    trail.SetMinVertexDistance(min_distance);
+    struct Step {
+        float dx;  // movement before the frame
+        float dt = 1 / 30.0f;
+        float new_time = 0;  // 0: unchanged
+        bool emitting = true;
+    };
+    std::vector<Step> steps;
+    for (int i = 0; i < 40; ++i)
+        steps.push_back({i % 7 == 3 ? 0.01f : 0.3f});  // now and then too short a move for a point
+    steps.push_back({0.3f, 1 / 30.0f, 0.1f});          // the trail shortens...
+    for (int i = 0; i < 8; ++i)
+        steps.push_back({0.3f});
+    steps.push_back({0.3f, 1 / 30.0f, 0.5f});  // ...and lengthens again
+    for (int i = 0; i < 20; ++i)
+        steps.push_back({0.3f});
+    steps.push_back({0.0f, 1 / 30.0f, 0.2f, false});  // held still, not emitting
+    for (int i = 0; i < 3; ++i)
+        steps.push_back({0.0f, 1 / 30.0f, 0, false});
+    steps.push_back({0.01f, 0.8f});  // a long frame: every point runs out, the head with them
+    for (int i = 0; i < 30; ++i)
+        steps.push_back({i < 10 ? 0.0f : 0.3f});
+
+    float x = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (step.new_time > 0) {
+            time = step.new_time;
+            trail.SetTime(time);
+        }
+        trail.SetEmitting(step.emitting);
+        x += step.dx;
+        go->transform().SetPosition({x, 0, 0});
+        Engine::Tick(step.dt);
+        sample({x, 0, 0}, step.emitting);
+        if (i % 5 != 4) continue;  // reading the points every frame would hide what lingers unread
+        const auto& points = trail.points();
+        ASSERT_EQ(points.size(), expected.size()) << "frame " << i;
+        for (size_t k = 0; k < points.size(); ++k) {
+            EXPECT_EQ(points[k].position, expected[k].position) << "frame " << i << " point " << k;
+            EXPECT_EQ(points[k].time, expected[k].time) << "frame " << i << " point " << k;
+        }
+    }
 }
 
 TEST_F(EffectComponents, FloatingTextsRiseForTheirDurationThenGo) {
