@@ -33,4 +33,13 @@ std::string StringManager::getAccountID() {
     return getDateString() + getRndomString(16);
 }
 
+std::string StringManager::JoinNumbers(const std::vector<int>& numbers) {
+    std::string text;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i) text += ',';
+        text += std::to_string(numbers[i]);
+    }
+    return text;
+}
+
 }  // namespace Vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Vantor {
 
@@ -16,6 +17,8 @@ public:
     static std::string getDateDayString();
     /// getDateString() followed by getRndomString(16): 30 characters.
     static std::string getAccountID();
+    /// The numbers joined by "," (how the record stores id lists); "" for none.
+    static std::string JoinNumbers(const std::vector<int>& numbers);
 };
 
 }  // namespace Vantor

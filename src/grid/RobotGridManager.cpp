@@ -4,6 +4,7 @@
 #include "config/ConfigManager.h"
 #include "core/AccountConfig.h"
 #include "core/GameLayers.h"
+#include "core/StringManager.h"
 #include "grid/RobotGrid.h"
 #include "grid/RobotTeamManager.h"
 #include "grid/RobotTeamUI.h"
@@ -180,10 +181,7 @@ void RobotGridManager::UpdateGrid(bool mPs) {
 void RobotGridManager::UnLockGrid(int grid_id) {
     if (std::find(mUnLockGrid.begin(), mUnLockGrid.end(), grid_id) == mUnLockGrid.end())
         mUnLockGrid.push_back(grid_id);
-    std::string text;
-    for (size_t i = 0; i < mUnLockGrid.size(); ++i)
-        text += (i ? "," : "") + std::to_string(mUnLockGrid[i]);
-    AccountConfig::SetValue(AccountConfig::kUnLockGrid, text);
+    AccountConfig::SetValue(AccountConfig::kUnLockGrid, StringManager::JoinNumbers(mUnLockGrid));
     AccountConfig::SaveAccount();
 }
 

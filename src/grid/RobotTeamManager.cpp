@@ -5,6 +5,7 @@
 #include "battle/RobotTeam.h"
 #include "config/ConfigManager.h"
 #include "core/AccountConfig.h"
+#include "core/StringManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/kernel/GameObject.h"
 #include "platform/kernel/Log.h"
@@ -230,10 +231,7 @@ void RobotTeamManager::UnLockRobotTeam(int team_id) {
 }
 
 std::string RobotTeamManager::GetUnlockTeamString() const {
-    std::string text;
-    for (size_t i = 0; i < mUnlockTeam.size(); ++i)
-        text += (i ? "," : "") + std::to_string(mUnlockTeam[i]);
-    return text;
+    return StringManager::JoinNumbers(mUnlockTeam);
 }
 
 bool RobotTeamManager::IsAllUnlock() const {

@@ -189,10 +189,10 @@ TEST_F(GridDrag, GridCommandListsEverySlotWhereATapFindsIt) {
     const nlohmann::json answer = Answer("grid");
     ASSERT_EQ(answer["slots"].size(), 40u);
     EXPECT_EQ(answer["save"], "102:104,101:105,");
-    std::string ids;
+    std::vector<int> ids;
     for (const auto& slot : answer["slots"])
-        ids += (ids.empty() ? "" : ",") + std::to_string(slot["id"].get<int>());
-    EXPECT_EQ(ids, AllSlotIds());
+        ids.push_back(slot["id"].get<int>());
+    EXPECT_EQ(StringManager::JoinNumbers(ids), AllSlotIds());
     for (const auto& slot : answer["slots"]) {
         const int id = slot["id"];
         EXPECT_EQ(slot["unlocked"], id >= 103 && id <= 105) << id;

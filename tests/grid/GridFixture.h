@@ -7,6 +7,7 @@
 #include "config/ConfigManager.h"
 #include "core/AccountConfig.h"
 #include "core/DataManager.h"
+#include "core/StringManager.h"
 #include "grid/GridModule.h"
 #include "grid/GridSceneBuilder.h"
 #include "grid/RobotGrid.h"
@@ -118,10 +119,10 @@ public:
     }
     /// Every slot id in grid order, joined by ",".
     std::string AllSlotIds() {
-        std::string text;
+        std::vector<int> ids;
         for (const auto& ref : mGrid->mGridList)
-            text += (text.empty() ? "" : ",") + std::to_string(ref->mGridID);
-        return text;
+            ids.push_back(ref->mGridID);
+        return StringManager::JoinNumbers(ids);
     }
 
     // The pointer, one event a frame, over a slot's ground point.
