@@ -18,6 +18,11 @@ endfunction()
 
 function(quibbet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # g++ 12 at -O2 warns about std::string's own memcpy in `"a" + std::to_string(n)` (GCC bug 105329): a
+  # false alarm from inside libstdc++ that hides real warnings in release builds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # quibbet_tests(NAME LIBS targets...)

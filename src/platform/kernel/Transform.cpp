@@ -27,9 +27,9 @@ const Transform::WorldPose& Transform::RecomputeWorld() const {
 }
 
 void Transform::MarkWorldChanged() {
+    ++mPoseVersion;
     if (mWorldStale) return;
     mWorldStale = true;
-    ++mPoseVersion;
     for (Transform* child : mChildren)
         child->MarkWorldChanged();
 }

@@ -81,8 +81,10 @@ public:
     /// Slash path from the root ("MainUI/MainPanel/StartBut").
     std::string Path() const;
 
-    /// Changes whenever the world pose (position, rotation or scale) may have changed: a reader that keeps
-    /// the value it saw when it last read the pose knows an equal value means the same pose.
+    /// Changes whenever the world pose (position, rotation or scale) may have changed: on every write to
+    /// this transform, and on the first write to a parent since this pose was last read. A reader that
+    /// keeps the value it saw when it last read the pose, or wrote it itself, knows an equal value means
+    /// the same pose.
     uint32_t poseVersion() const { return mPoseVersion; }
 
     /// Has layoutChanges() follow this transform's local position and parent (a widget's, whose layout

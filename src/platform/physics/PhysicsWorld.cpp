@@ -853,14 +853,19 @@ struct PhysicsWorld::Impl {
         const btTransform& world = b.bullet->getWorldTransform();
         if (b.turns || b.turned) {
             const btTransform pose = world * b.offsetInverse;
-            t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+            b.position = FromBt(pose.getOrigin());
+            b.rotation = FromBt(pose.getRotation());
+            t.SetPositionAndRotation(b.position, b.rotation);
             b.turned = false;
         } else {
             // Bullet cannot turn it: only where it went is news (its rotation would come back with
             // rounding only).
-            t.SetPosition(FromBt(world * b.offsetInverse.getOrigin()));
+            b.position = FromBt(world * b.offsetInverse.getOrigin());
+            t.SetPosition(b.position);
         }
-        Settle(b, t);
+        // Every write changes the version, so the pose just written need not be read back: the game's next
+        // write shows as a new version.
+        b.poseVersion = t.poseVersion();
     }
 
     // A kinematic body's velocity changes only around its moves; it follows its transform, apart from
