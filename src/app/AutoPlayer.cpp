@@ -29,6 +29,8 @@ constexpr const char* kStartButton = "MainUI/MainPanel/StartBut";
 constexpr const char* kBackButton = "MainUI/GamingPanel/BackBut";
 constexpr const char* kBuyTeamButton = "MainUI/MainPanel/BuyTeam/BuyButton";
 constexpr const char* kBuyGridButton = "MainUI/MainPanel/BuyGrid/BuyButton";
+constexpr const char* kFreeTeamButton = "MainUI/MainPanel/BuyTeam/FreeButton";
+constexpr const char* kFreeGridButton = "MainUI/MainPanel/BuyGrid/FreeButton";
 
 /// Teams merge below this level (the roster's limit); level-6 and level-7 teams never merge.
 constexpr int kMergeLevelLimit = 5;
@@ -217,6 +219,7 @@ void AutoPlayer::EnterPhase(Phase phase) {
     if (phase == Phase::Hub) {
         mHubActions = 0;
         mBuyWaits = 0;
+        mFreePressedAt.reset();
         mFailedMerges.clear();
         mAimChosen = false;
         mLastMarker.reset();
@@ -378,6 +381,9 @@ bool AutoPlayer::TryBuy(const Json& state) {
     const long long money = Int(At(state, "money"));
     const Json& items = At(state, "buyItems");
     if (!items.is_array()) return false;
+    if (mSettings.videos) {
+        if (const std::optional<bool> pressed = TryFreeOffer(items)) return *pressed;
+    }
     // A team while a slot is free (the team item is sold out on a full grid), else a slot.
     for (const char* type : {"team", "grid"}) {
         for (const Json& item : items) {
@@ -395,6 +401,31 @@ bool AutoPlayer::TryBuy(const Json& state) {
         }
     }
     return false;
+}
+
+std::optional<bool> AutoPlayer::TryFreeOffer(const Json& items) {
+    const auto offered = std::find_if(items.begin(), items.end(),
+                                      [](const Json& item) { return Truthy(At(item, "freeButton")); });
+    if (offered == items.end()) {
+        mFreePressedAt.reset();  // the last one paid (or failed) and hid its button
+        return std::nullopt;
+    }
+    if (mFreePressedAt) {
+        // Its video is playing: nothing else on the panel until it pays. One that never pays is left.
+        if (Unscaled() - *mFreePressedAt < kVideoPayWait) return true;
+        return std::nullopt;
+    }
+    const bool team = At(*offered, "type") == "team";
+    if (ClickWhenSteady(team ? kFreeTeamButton : kFreeGridButton, [this](bool ok) {
+            if (!ok) mFreePressedAt.reset();
+        })) {
+        mFreePressedAt = Unscaled();
+        ++mHubActions;
+        ++mFreeOffers;
+        mBuyWaits = 0;
+        return true;
+    }
+    return ++mBuyWaits <= kBuyWaitLooks;
 }
 
 void AutoPlayer::StepAim(int level) {
@@ -586,10 +617,10 @@ std::string AutoPlayer::Summary() const {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - mWallStart).count();
     return fmt::format(
         "summary battles={} wins={} losses={} highest_level={} gold_earned={} gold_spent={} "
-        "mean_battle_s={:.2f} "
+        "free_offers={} mean_battle_s={:.2f} "
         "wall_s={:.1f} fps={:.0f}",
-        played, wins, played - wins, mHighestLevel, mGoldEarned, mGoldSpent, played ? seconds / played : 0.0,
-        wall, wall > 0 ? static_cast<double>(mFrames) / wall : 0.0);
+        played, wins, played - wins, mHighestLevel, mGoldEarned, mGoldSpent, mFreeOffers,
+        played ? seconds / played : 0.0, wall, wall > 0 ? static_cast<double>(mFrames) / wall : 0.0);
 }
 
 }  // namespace app

@@ -81,6 +81,8 @@ public:
 
     /// Reads the game and acts; call once before every frame.
     void BeforeFrame();
+    /// Free offers taken so far (a team or a slot for a video).
+    int freeOffers() const { return mFreeOffers; }
     /// Every battle played (or the run failed).
     bool finished() const { return mPhase == Phase::Done; }
     /// The battles played so far, in order.
@@ -115,6 +117,9 @@ private:
     bool HandlePopup(const nlohmann::json& state);
     bool TryMerge(const nlohmann::json& state);
     bool TryBuy(const nlohmann::json& state);
+    /// With videos on: presses a free offer's button, or waits for its video to pay. True when it acted or
+    /// waits, false when it waits no longer for the button, nothing when no offer needs it.
+    std::optional<bool> TryFreeOffer(const nlohmann::json& items);
     void StepAim(int level);
     void StepBattle();
     void StepResult();
@@ -154,6 +159,8 @@ private:
     double mLastProgress = 0;  // unscaled game time of the last action or phase change
     int mHubActions = 0;       // actions in this hub visit (bounded, so a refused action cannot loop)
     int mBuyWaits = 0;         // looks spent waiting for a buy button to become pressable
+    // Unscaled time the free offer's video was asked for in this hub visit, until its button hides.
+    std::optional<double> mFreePressedAt;
     std::map<int, int> mFailedMerges;
 
     // The arrow of this battle: stop inside the great bound or outside it, near `mTarget`.
@@ -179,6 +186,7 @@ private:
     std::optional<long long> mLastMoney;
     long long mGoldEarned = 0;
     long long mGoldSpent = 0;
+    int mFreeOffers = 0;  // free offers taken (a team or a slot for a video)
     int mHighestLevel = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "hub/HubFixture.h"
 
+#include "app/AutoPlayer.h"
 #include "config/ConfigManager.h"
 #include "grid/MainPanel.h"
 #include "grid/MainPanelVideoItem.h"
@@ -9,6 +10,7 @@
 #include "services/AnalyticsLog.h"
 
 #include <algorithm>
+#include <sstream>
 
 using namespace Vantor;
 using Vantor::testing::HubTest;
@@ -82,6 +84,19 @@ protected:
         MainPanel::mInstance->UpdatePanelInfo();
         return State()["buyItems"][0];
     }
+    /// The bot on a hub that shows the team offer, for long enough that a video would play and pay. It starts
+    /// the battle only after that: it has no gold to spend and aims first.
+    static int BotFreeOffers(bool videos) {
+        app::AutoPlaySettings settings;
+        settings.videos = videos;
+        std::ostringstream lines;
+        app::AutoPlayer bot(settings, lines);
+        for (int i = 0; i < static_cast<int>(platform::AdService::kVideoSeconds * 30) + 60; ++i) {
+            bot.BeforeFrame();
+            Frames(1);
+        }
+        return bot.freeOffers();
+    }
 };
 
 TEST_F(FreeOffer, AfterAnOoopsTheTeamIsFreeOnlyOnceTheCoolDownHasPassedAndTheDrawRestartsIt) {
@@ -130,6 +145,23 @@ TEST_F(FreeOffer, WithNoVideoToShowTheBuyButtonComesBack) {
     EXPECT_TRUE(item["buyButton"].get<bool>());
     EXPECT_FALSE(item["freeButton"].get<bool>());
     EXPECT_EQ(Value(AccountConfig::kBugTeamNumber), "0");
+}
+
+TEST_F(FreeOffer, WithVideosOnTheBotTakesAShownOfferAndWaitsForItsVideoToPay) {
+    SetNow(Day0().AddSeconds(static_cast<int64_t>(ConfigManager::mInstance->mAdCDInSecond)));
+    ASSERT_TRUE(TeamItem()["freeButton"].get<bool>());
+    EXPECT_EQ(BotFreeOffers(true), 1);
+    EXPECT_EQ(Value(AccountConfig::kBugTeamNumber), "1");
+    EXPECT_EQ(MainPanel::mInstance->mMainPanelItemVideoCount, 1);
+    EXPECT_EQ(Money(), 0);
+}
+
+TEST_F(FreeOffer, WithVideosOffTheBotLeavesTheOffer) {
+    SetNow(Day0().AddSeconds(static_cast<int64_t>(ConfigManager::mInstance->mAdCDInSecond)));
+    ASSERT_TRUE(TeamItem()["freeButton"].get<bool>());
+    EXPECT_EQ(BotFreeOffers(false), 0);
+    EXPECT_EQ(Value(AccountConfig::kBugTeamNumber), "0");
+    EXPECT_EQ(MainPanel::mInstance->mMainPanelItemVideoCount, 0);
 }
 
 }  // namespace
