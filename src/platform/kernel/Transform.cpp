@@ -26,8 +26,24 @@ const Transform::WorldPose& Transform::RecomputeWorld() const {
     return mWorld;
 }
 
+Transform::~Transform() {
+    if (mWatch.listed != 0) sWatchedChanges[mWatch.listed - 1] = nullptr;
+}
+
+void Transform::ListWatched() {
+    sWatchedChanges.push_back(this);
+    mWatch.listed = static_cast<uint32_t>(sWatchedChanges.size());
+}
+
+void Transform::TakeWatchedChanges(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(sWatchedChanges);
+    for (Transform* t : out)
+        if (t) t->mWatch.listed = 0;
+}
+
 void Transform::MarkWorldChanged() {
-    ++mPoseVersion;
+    BumpPoseVersion();
     if (mWorldStale) return;
     mWorldStale = true;
     for (Transform* child : mChildren)
@@ -36,7 +52,7 @@ void Transform::MarkWorldChanged() {
 
 void Transform::ForgetWorld() {
     mWorldStale = true;
-    ++mPoseVersion;
+    BumpPoseVersion();
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {

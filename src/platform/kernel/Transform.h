@@ -87,6 +87,17 @@ public:
     /// the same pose.
     uint32_t poseVersion() const { return mPoseVersion; }
 
+    /// Has every change of poseVersion() list this transform for TakeWatchedChanges, under a tag of the
+    /// watcher's choosing (0: not watched). One watcher at a time; copies are not watched.
+    void SetPoseWatch(uint32_t tag) { mWatch.tag = tag; }
+    uint32_t poseWatch() const { return mWatch.tag; }
+    /// The watched transforms whose poseVersion() changed since the last call, each once, in `out`
+    /// (replacing its contents). A transform destroyed since is a null entry; one no longer watched has
+    /// tag 0.
+    static void TakeWatchedChanges(std::vector<Transform*>& out);
+
+    ~Transform() override;
+
     /// Has layoutChanges() follow this transform's local position and parent (a widget's, whose layout
     /// depends on them).
     void SetLayoutTracked(bool tracked) { mLayoutTracked = tracked; }
@@ -114,6 +125,20 @@ private:
     void MarkWorldChanged();
     /// A copied transform keeps nothing of its source's cache.
     void ForgetWorld();
+    void BumpPoseVersion() {
+        ++mPoseVersion;
+        if (mWatch.tag != 0 && mWatch.listed == 0) ListWatched();
+    }
+    void ListWatched();
+
+    // A watcher's registration belongs to the transform it was made for: a copy starts unwatched.
+    struct Watch {
+        uint32_t tag = 0;
+        uint32_t listed = 0;  // 1 + its index in sWatchedChanges, 0 while not listed
+        Watch() = default;
+        Watch(const Watch&) {}
+        Watch& operator=(const Watch&) { return *this; }
+    };
 
     // What a move reads and writes comes first, side by side; the inverse, seldom asked for, last.
     Transform* mParent = nullptr;
@@ -121,6 +146,7 @@ private:
     mutable bool mInverseStale = true;
     bool mLayoutTracked = false;
     uint32_t mPoseVersion = 0;
+    Watch mWatch;
     Vector3 mLocalPosition;
     Quaternion mLocalRotation;
     Vector3 mLocalScale = Vector3::one();
@@ -128,6 +154,7 @@ private:
     mutable WorldPose mWorld;
     mutable Matrix4x4 mWorldInverse;
     static inline uint64_t sLayoutChanges = 0;
+    static inline std::vector<Transform*> sWatchedChanges;
 };
 
 }  // namespace platform

@@ -69,7 +69,7 @@ void ContactTracker::Begin() {
 }
 
 void ContactTracker::Add(const Side& a, const Side& b, bool trigger, const Vector3& point,
-                         const Vector3& normal_on_b, bool only_staying) {
+                         const Vector3& normal_on_b, bool only_staying, int source) {
     Pair p;
     const bool swap = a.id > b.id;
     const Side& first = swap ? b : a;
@@ -79,6 +79,15 @@ void ContactTracker::Add(const Side& a, const Side& b, bool trigger, const Vecto
     p.trigger = trigger;
     p.point = point;
     p.normal = swap ? -normal_on_b : normal_on_b;
+    p.source = source;
+    const size_t slot = static_cast<size_t>(source);
+    if (source >= 0 && slot < mBySource.size()) {
+        const size_t i = static_cast<size_t>(mBySource[slot]);
+        if (i < mTouching.size() && mTouching[i].SameKey(p)) {
+            Stay(mTouching[i], p);
+            return;
+        }
+    }
     // The pair's entries, collision before trigger.
     Pair key = p;
     key.trigger = false;
@@ -87,10 +96,12 @@ void ContactTracker::Add(const Side& a, const Side& b, bool trigger, const Vecto
          it != mTouching.end() && it->a == p.a && it->b == p.b; ++it) {
         touched = true;
         if (it->trigger != trigger) continue;
-        // Still touching: an exit reports where it touched last.
-        it->seen = mStep;
-        it->point = p.point;
-        it->normal = p.normal;
+        const size_t i = static_cast<size_t>(it - mTouching.begin());
+        Stay(*it, p);
+        if (source >= 0) {
+            if (slot >= mBySource.size()) mBySource.resize(slot + 1, -1);
+            mBySource[slot] = static_cast<int>(i);
+        }
         return;
     }
     if (only_staying && !touched) return;
@@ -110,6 +121,25 @@ void ContactTracker::DropForgotten() {
     auto gone = [&](uint64_t id) { return std::binary_search(mForgotten.begin(), mForgotten.end(), id); };
     std::erase_if(mTouching, [&](const Pair& p) { return gone(p.a) || gone(p.b); });
     mForgotten.clear();
+    IndexSources();
+}
+
+void ContactTracker::Stay(Pair& pair, const Pair& now) const {
+    // Still touching: an exit reports where it touched last.
+    pair.seen = mStep;
+    pair.point = now.point;
+    pair.normal = now.normal;
+    pair.source = now.source;
+}
+
+void ContactTracker::IndexSources() {
+    for (size_t i = 0; i < mTouching.size(); ++i) {
+        const Pair& p = mTouching[i];
+        if (p.source < 0) continue;
+        const size_t slot = static_cast<size_t>(p.source);
+        if (slot >= mBySource.size()) mBySource.resize(slot + 1, -1);
+        mBySource[slot] = static_cast<int>(i);
+    }
 }
 
 void ContactTracker::Finish() {
@@ -129,6 +159,7 @@ void ContactTracker::Finish() {
                    std::back_inserter(mMerged));
         mTouching.swap(mMerged);
     }
+    if (!mExits.empty() || !mEnters.empty()) IndexSources();
     // Exits first, so a pair that turned from a collision into a trigger ends one before starting the other.
     for (const Pair& p : mExits)
         Deliver(p, false);
@@ -146,6 +177,7 @@ void ContactTracker::Deliver(const Pair& pair, bool enter) {
 
 void ContactTracker::Clear() {
     mTouching.clear();
+    mBySource.clear();
     mEnters.clear();
     mExits.clear();
     mMerged.clear();

@@ -124,6 +124,8 @@ struct alignas(64) PhysicsBody {
     // Steps after which the Bullet body's velocity may still differ from the Rigidbody's copy: a kinematic
     // body's velocity changes in the step it moves and in the next, where it comes to rest.
     uint8_t velocityLive = 0;
+    bool restless = false;  // in Impl::restless
+    uint32_t visitStamp = 0;
     const GameObject* object = nullptr;
     PhysicsProxy* single = nullptr;  // solids[0] while it is the only one
     uint64_t id = 0;
@@ -372,6 +374,17 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsProxy*> watched;
     std::vector<PhysicsProxy*> watchScratch;
     std::vector<PhysicsBody*> joining;
+    // A step looks only at the bodies whose transform changed since the last and at the restless ones,
+    // which have work to do whether moved or not (see Restless). Transforms carry the index of their
+    // bodies' entry in `watches`, plus 1, as their pose watch tag.
+    std::vector<std::vector<PhysicsBody*>> watches;
+    std::vector<uint32_t> freeWatches;
+    std::vector<Transform*> changed;
+    std::vector<PhysicsBody*> restless;
+    std::vector<PhysicsBody*> visit;  // the bodies this step looks at, in slot order
+    bool visitAll = true;             // this step walks every body (see PushTransforms)
+    float pushStep = 0;               // the length of the last step
+    uint32_t visitStamp = 0;
     // What contact collection needs of each proxy, side by side. A Bullet object carries its proxy's index
     // here as its second user index (a body: while it has a single solid), so that collecting a step's
     // contacts reads none of the scattered proxies and bodies. Indexes are reused once free.
@@ -654,6 +667,7 @@ struct PhysicsWorld::Impl {
             }
         }
         ApplyGravity(b);
+        MarkRestless(b);
     }
 
     // Leaves and joins the broadphase again, so that its pairs are filtered anew (layer changes).
@@ -709,6 +723,82 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // --- which bodies a step looks at ----------------------------------------------------------------
+
+    void WatchBody(PhysicsBody& b) {
+        Transform& t = *b.transform;
+        uint32_t tag = t.poseWatch();
+        if (tag == 0) {
+            if (freeWatches.empty()) {
+                watches.emplace_back();
+                tag = static_cast<uint32_t>(watches.size());
+            } else {
+                tag = freeWatches.back();
+                freeWatches.pop_back();
+            }
+            t.SetPoseWatch(tag);
+        }
+        watches[tag - 1].push_back(&b);
+    }
+
+    void UnwatchBody(PhysicsBody& b) {
+        Transform& t = *b.transform;
+        const uint32_t tag = t.poseWatch();
+        assert(tag != 0);
+        auto& mine = watches[tag - 1];
+        std::erase(mine, &b);
+        if (!mine.empty()) return;
+        t.SetPoseWatch(0);
+        freeWatches.push_back(tag);
+    }
+
+    // A body that has work in a step even if nobody moved it: a dynamic body (its velocity, drag and
+    // integration), one with something queued, a kinematic one whose velocity is still settling, and one
+    // outside Bullet that has not rested a whole step yet.
+    static bool Restless(const PhysicsBody& b) {
+        return !b.kinematic || b.queued || b.velocityLive > 0 || (!b.inBullet && b.stillStep == 0);
+    }
+
+    void MarkRestless(PhysicsBody& b) {
+        if (b.restless) return;
+        b.restless = true;
+        restless.push_back(&b);
+    }
+
+    // The bodies a step looks at: the restless ones and those whose transform changed, in slot order,
+    // so that Bullet sees them in the same order as in a walk over all bodies.
+    void GatherVisits() {
+        visit.clear();
+        ++visitStamp;
+        auto add = [&](PhysicsBody* b) {
+            if (b->visitStamp == visitStamp) return;
+            b->visitStamp = visitStamp;
+            visit.push_back(b);
+        };
+        for (PhysicsBody* b : restless)
+            add(b);
+        for (Transform* t : changed)
+            if (t && t->poseWatch() != 0)
+                for (PhysicsBody* b : watches[t->poseWatch() - 1])
+                    add(b);
+        std::sort(visit.begin(), visit.end(),
+                  [](const PhysicsBody* x, const PhysicsBody* y) { return x->slot < y->slot; });
+    }
+
+    // After a step's pull: the restless ones are those just visited that still are, and any marked since.
+    void KeepRestless() {
+        for (PhysicsBody* b : restless)
+            b->restless = false;
+        restless.clear();
+        if (visitAll) {
+            for (auto& owned : bodies)
+                if (owned && !owned->joining && Restless(*owned)) MarkRestless(*owned);
+        } else {
+            for (PhysicsBody* b : visit)
+                if (!b->joining && Restless(*b)) MarkRestless(*b);
+        }
+    }
+
     // Before a step: transforms moved by the game move their colliders and bodies; queued forces apply.
     void PushTransforms(float step) {
         // Layers rarely change: while none did, no object needs a look for it.
@@ -746,39 +836,53 @@ struct PhysicsWorld::Impl {
             // A step recomputes every bound itself; queries between steps need it now.
             if (step <= 0.0f) world().updateSingleAabb(p.object.get());
         }
-        for (auto& owned : bodies) {
-            if (!owned || owned->joining) continue;
-            PhysicsBody& b = *owned;
-            if (!layers_kept && b.object->layer() != b.layer) {
-                b.layer = b.object->layer();
-                if (b.inBullet) Readd(*b.body);
-            }
-            const Transform& t = *b.transform;
-            const uint32_t version = t.poseVersion();
-            // A kinematic body nobody moved has nothing to tell Bullet; outside Bullet it keeps its velocity
-            // once it has rested for a step of this length.
-            if (b.kinematic && version == b.poseVersion && !b.queued &&
-                (b.inBullet || step <= 0.0f || b.stillStep == step))
-                continue;
-            Rigidbody& rb = *b.rb;
-            if (version != b.poseVersion) CheckOwnSolids(b, t);
-            bool moved = false;
-            if (version != b.poseVersion) {
-                const Vector3 pos = t.position();
-                const Quaternion rot = t.rotation();
-                moved = !(pos == b.position && rot == b.rotation);
-                b.position = pos;
-                b.rotation = rot;
-                b.poseVersion = t.poseVersion();
-            }
-            const Vector3 pos = b.position;
-            const Quaternion rot = b.rotation;
-            if (b.kinematic)
-                PushKinematic(b, rb, pos, rot, moved, step);
-            else
-                PushDynamic(b, rb, pos, rot, moved, step);
-            if (!b.inBullet && step > 0.0f) StepAlone(b, step);
+        // Every body gets a look when layers changed, and when the step length changed: a body outside
+        // Bullet rests only for a step of the length it stood still for.
+        Transform::TakeWatchedChanges(changed);
+        visitAll = !layers_kept || (step > 0.0f && step != pushStep);
+        if (step > 0.0f) pushStep = step;
+        if (visitAll) {
+            for (auto& owned : bodies)
+                if (owned && !owned->joining) PushBody(*owned, step, layers_kept);
+        } else {
+            GatherVisits();
+            for (PhysicsBody* b : visit)
+                if (!b->joining) PushBody(*b, step, layers_kept);
         }
+        // A sync between steps leaves the next step to look at the same bodies again.
+        if (step <= 0.0f) KeepRestless();
+    }
+
+    void PushBody(PhysicsBody& b, float step, bool layers_kept) {
+        if (!layers_kept && b.object->layer() != b.layer) {
+            b.layer = b.object->layer();
+            if (b.inBullet) Readd(*b.body);
+        }
+        const Transform& t = *b.transform;
+        const uint32_t version = t.poseVersion();
+        // A kinematic body nobody moved has nothing to tell Bullet; outside Bullet it keeps its velocity
+        // once it has rested for a step of this length.
+        if (b.kinematic && version == b.poseVersion && !b.queued &&
+            (b.inBullet || step <= 0.0f || b.stillStep == step))
+            return;
+        Rigidbody& rb = *b.rb;
+        if (version != b.poseVersion) CheckOwnSolids(b, t);
+        bool moved = false;
+        if (version != b.poseVersion) {
+            const Vector3 pos = t.position();
+            const Quaternion rot = t.rotation();
+            moved = !(pos == b.position && rot == b.rotation);
+            b.position = pos;
+            b.rotation = rot;
+            b.poseVersion = t.poseVersion();
+        }
+        const Vector3 pos = b.position;
+        const Quaternion rot = b.rotation;
+        if (b.kinematic)
+            PushKinematic(b, rb, pos, rot, moved, step);
+        else
+            PushDynamic(b, rb, pos, rot, moved, step);
+        if (!b.inBullet && step > 0.0f) StepAlone(b, step);
     }
 
     void UpdateAabb(PhysicsBody& b) {
@@ -831,13 +935,22 @@ struct PhysicsWorld::Impl {
 
     // After a step: dynamic bodies write their pose to their transform; the velocities are read back.
     void PullTransforms() {
-        for (auto& owned : bodies) {
-            if (!owned || owned->joining) continue;
-            if (owned->kinematic)
-                PullKinematic(*owned);
+        auto pull = [&](PhysicsBody& b) {
+            if (b.joining) return;
+            if (b.kinematic)
+                PullKinematic(b);
             else
-                PullDynamic(*owned);
+                PullDynamic(b);
+        };
+        if (visitAll) {
+            for (auto& owned : bodies)
+                if (owned) pull(*owned);
+        } else {
+            // A body left out of the push is neither dynamic nor queued nor settling: nothing to pull.
+            for (PhysicsBody* b : visit)
+                pull(*b);
         }
+        KeepRestless();
     }
 
     void ReadVelocity(PhysicsBody& b, Rigidbody& rb) {
@@ -914,7 +1027,7 @@ struct PhysicsWorld::Impl {
             const Party& b = parties[static_cast<size_t>(pb)];
             const Vector3 point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             contacts.Add(a.side, b.side, a.trigger || b.trigger, point, FromBt(pt.m_normalWorldOnB),
-                         distance > 0.0f);
+                         distance > 0.0f, i);
         }
     }
 
@@ -940,6 +1053,15 @@ struct PhysicsWorld::Impl {
         watched.clear();
         watchScratch.clear();
         joining.clear();
+        // The transforms went with their objects.
+        watches.clear();
+        freeWatches.clear();
+        restless.clear();
+        visit.clear();
+        Transform::TakeWatchedChanges(changed);
+        changed.clear();
+        visitAll = true;
+        pushStep = 0;
         parties.clear();
         freeParties.clear();
         bullet.reset();
@@ -1034,6 +1156,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.mBody = &b;
     w.bodies.push_back(std::move(owned));
     ++w.bodyCount;
+    w.WatchBody(b);
     // Colliders below that now belong to this body leave their old owner (static, or an ancestor's body).
     std::vector<Collider*> colliders = rb.gameObject().GetComponentsInChildren<Collider>(false);
     for (Collider* c : colliders) {
@@ -1059,6 +1182,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (b->inBullet) w.world().removeRigidBody(b->body.get());
     b->inBullet = false;
     rb.mBody = nullptr;
+    w.UnwatchBody(*b);
+    if (b->restless) std::erase(w.restless, b);
     // Its colliders find their new owner at the next flush: usually they are about to leave too.
     std::vector<PhysicsProxy*> members = b->solids;
     members.insert(members.end(), b->triggers.begin(), b->triggers.end());
@@ -1085,7 +1210,9 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::BodyQueued(Rigidbody& rb) {
-    if (rb.mBody) rb.mBody->queued = true;
+    if (!rb.mBody) return;
+    rb.mBody->queued = true;
+    mImpl->MarkRestless(*rb.mBody);
 }
 
 Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {

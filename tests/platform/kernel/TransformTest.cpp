@@ -101,3 +101,38 @@ TEST_F(TransformTest, ReparentingUnderAnInactiveParentDisablesComponents) {
     c->transform().SetParent(nullptr);
     EXPECT_EQ(j.back(), "r:OnEnable");
 }
+
+TEST_F(TransformTest, AWatchedTransformIsListedOnceForAnyChangeOfItsPoseUntilTaken) {
+    std::vector<Transform*> changed;
+    Transform::TakeWatchedChanges(changed);  // whatever earlier tests left
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", &parent->transform());
+    GameObject* other = GameObject::Create("other");
+    Transform& c = child->transform();
+    c.SetPoseWatch(7);
+    (void)c.position();  // read: a parent's move changes its pose from now on
+
+    c.SetLocalPosition({1, 0, 0});
+    c.SetRotation(Quaternion::Euler({0, 90, 0}));
+    other->transform().SetPosition({5, 0, 0});  // not watched
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{&c});
+    EXPECT_EQ(changed[0]->poseWatch(), 7u);
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_TRUE(changed.empty()) << "taken";
+
+    (void)c.position();
+    parent->transform().SetPosition({0, 2, 0});
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{&c}) << "moved by its parent";
+
+    // A copy starts unwatched; a transform destroyed while listed leaves a null entry.
+    GameObject* copy = GameObject::Instantiate(*child);
+    EXPECT_EQ(copy->transform().poseWatch(), 0u);
+    copy->transform().SetPosition({3, 0, 0});
+    c.SetPosition({4, 0, 0});
+    Object::DestroyImmediate(child);
+    Frames(1);  // its memory goes at the end of the frame
+    Transform::TakeWatchedChanges(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{nullptr});
+}

@@ -422,3 +422,52 @@ TEST_F(Dynamics, ScalingAnObjectResizesTheCollidersOnItWhereverTheyHang) {
         EXPECT_NEAR(ball->transform().position().y, c.restAfter, 0.03f) << c.name;
     }
 }
+
+TEST_F(Dynamics, ABodyAtRestFollowsEveryMoveOfItsTransform) {
+    // Bodies nobody moves are not looked at by a step: each way a resting body's pose can change must
+    // still reach the world. A kinematic body's velocity is its last step's move (0.1 m in 0.02 s).
+    enum class Mover { Itself, Parent, Grandparent, Copy };
+    struct Case {
+        const char* name;
+        Mover mover;
+    };
+    const Case cases[] = {
+        {"itself", Mover::Itself},
+        {"parent", Mover::Parent},
+        {"grandparent", Mover::Grandparent},
+        {"a copy, its original destroyed", Mover::Copy},
+    };
+    for (const Case& c : cases) {
+        Engine::Reset();
+        GameObject* team = GameObject::Create("team");
+        GameObject* squad = GameObject::Create("squad", &team->transform());
+        GameObject* unit = GameObject::Create("unit", &squad->transform());
+        auto* rb = &unit->AddComponent<Rigidbody>();
+        rb->SetIsKinematic(true);
+        unit->AddComponent<SphereCollider>();
+        GameObject* bystander = Ball("bystander", {5, 0, 0});
+        bystander->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        Steps(5);
+        GameObject* moved = unit;
+        if (c.mover == Mover::Copy) {
+            moved = GameObject::Instantiate(*unit, &squad->transform());
+            rb = moved->GetComponent<Rigidbody>();
+            Steps(5);
+            unit->transform().SetPosition({0, 1, 0});  // listed, then gone before the step
+            Object::DestroyImmediate(unit);
+        }
+        ASSERT_EQ(rb->velocity(), Vector3{}) << c.name;
+        GameObject* mover = c.mover == Mover::Parent ? squad : (c.mover == Mover::Grandparent ? team : moved);
+        mover->transform().SetPosition(mover->transform().position() + Vector3{0.1f, 0, 0});
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, 5.0f, 1e-3f) << c.name;
+        EXPECT_EQ(bystander->GetComponent<Rigidbody>()->velocity(), Vector3{}) << c.name;
+        RaycastHit hit;
+        // Only the moved sphere reaches x = 0.55.
+        EXPECT_TRUE(Physics::Raycast(Ray({0.55f, 5, 0}, {0, -1, 0}), 10, Physics::kDefaultRaycastLayers, hit))
+            << c.name;
+        EXPECT_EQ(hit.collider, moved->GetComponent<SphereCollider>()) << c.name;
+        Steps(2);
+        EXPECT_EQ(rb->velocity(), Vector3{}) << c.name << ": at rest again";
+    }
+}
