@@ -22,9 +22,6 @@ namespace {
 constexpr int kMaxTransitionsPerStep = 16;
 // A looping state crossed by one huge frame replays at most this many passes of events.
 constexpr long kMaxPassesPerStep = 64;
-// Within this of a point in normalized time counts as at it, for exit times and events alike: an exit
-// taken within it must not leave an event at the same point unfired.
-constexpr double kEps = 1e-6;
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
@@ -80,6 +77,7 @@ bool Animator::SetController(const std::string& name) {
 }
 
 void Animator::Rebind() {
+    Reclaim();
     ++mJumps;
     mPrevState = -1;
     mPrevTime = 0.0;
@@ -104,6 +102,7 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
+    if (mSystemSlot >= 0) AnimatorSystem::Get().PlayheadOf(mSystemSlot).live = true;
     if (!mRebindOnEnable) return;
     mRebindOnEnable = false;
     Rebind();
@@ -114,6 +113,7 @@ void Animator::OnDestroy() {
 }
 
 void Animator::OnDisable() {
+    if (mSystemSlot >= 0) AnimatorSystem::Get().PlayheadOf(mSystemSlot).live = false;
     // Only a deactivated object starts afresh; a disabled animator merely freezes.
     if (!gameObject().activeInHierarchy()) mRebindOnEnable = true;
 }
@@ -201,7 +201,13 @@ void Animator::SetSpeed(float speed) {
                      gameObject().name());
         speed = 0.0f;
     }
+    Reclaim();
     mSpeed = speed;
+}
+
+void Animator::SetUnscaledTime(bool unscaled) {
+    Reclaim();
+    mUnscaled = unscaled;
 }
 
 const AnimatorState* Animator::currentState() const {
@@ -225,7 +231,7 @@ const std::string& Animator::previousStateName() const {
 
 float Animator::blendProgress() const {
     if (mBlend <= 0.0f) return 1.0f;
-    return static_cast<float>(std::min(1.0, mSinceTransition / mBlend));
+    return static_cast<float>(std::min(1.0, SinceTransition() / mBlend));
 }
 
 void Animator::Play(std::string_view state, float normalized_time) {
@@ -236,6 +242,7 @@ void Animator::Play(std::string_view state, float normalized_time) {
                      gameObject().name(), mController->name());
         return;
     }
+    Reclaim();
     ++mJumps;
     Enter(index, 0.0f);
     mTime = std::max(0.0f, normalized_time);
@@ -314,6 +321,69 @@ bool Animator::Consider(const AnimatorTransition& t) {
     return true;
 }
 
+void Animator::Unsettle() {
+    mSettled = false;
+    Reclaim();
+}
+
+double Animator::PlayTime() const {
+    if (mSystemSlot >= 0)
+        if (const AnimatorSystem::Playhead& p = AnimatorSystem::Get().PlayheadOf(mSystemSlot); p.lent)
+            return p.time;
+    return mTime;
+}
+
+double Animator::SinceTransition() const {
+    if (mSystemSlot >= 0)
+        if (const AnimatorSystem::Playhead& p = AnimatorSystem::Get().PlayheadOf(mSystemSlot); p.lent)
+            return p.sinceTransition;
+    return mSinceTransition;
+}
+
+void Animator::Reclaim() {
+    if (mSystemSlot < 0) return;
+    AnimatorSystem::Playhead& p = AnimatorSystem::Get().PlayheadOf(mSystemSlot);
+    if (!p.lent) return;
+    p.lent = false;
+    mTime = p.time;
+    mSinceTransition = p.sinceTransition;
+}
+
+void Animator::Lend() {
+    if (mSystemSlot < 0 || !mController || mState < 0 || mFirstStep || mFreshPass || !Settled()) return;
+    const AnimatorState& state = mController->states()[static_cast<size_t>(mState)];
+    if (!state.scale.empty() || !state.alpha.empty()) return;
+    const double rate = StateRate(state);
+    const double horizon = std::min(mSettledExit, NextEventAfter(state, mTime));
+    if (!std::isfinite(rate) || !std::isfinite(mTime) || !(mTime + kEps < horizon)) return;
+    AnimatorSystem::Playhead& p = AnimatorSystem::Get().PlayheadOf(mSystemSlot);
+    p.time = mTime;
+    p.sinceTransition = mSinceTransition;
+    p.horizon = horizon;
+    p.rate = rate;
+    p.speed = mSpeed;
+    p.unscaled = mUnscaled;
+    p.lent = true;
+}
+
+double Animator::NextEventAfter(const AnimatorState& state, double time) {
+    double best = std::numeric_limits<double>::infinity();
+    if (!state.loop) {
+        for (const AnimatorEvent& e : state.events)
+            if (e.time > time + kEps) best = std::min(best, static_cast<double>(e.time));
+        return best;
+    }
+    // Event times rise with the pass, and every one two passes on lies beyond `time`.
+    const long first = static_cast<long>(std::floor(time));
+    for (long pass = first; pass <= first + 2; ++pass) {
+        for (const AnimatorEvent& e : state.events) {
+            const double at = static_cast<double>(pass) + e.time;
+            if (at > time + kEps) best = std::min(best, at);
+        }
+    }
+    return best;
+}
+
 bool Animator::Settled() const {
     return mSettled && mTime + kEps < mSettledExit;
 }
@@ -355,6 +425,7 @@ double Animator::NextExitPoint() const {
 }
 
 void Animator::Step(float seconds) {
+    Reclaim();
     if (!mController || mState < 0) return;
     // Handlers may replace the controller: Fire keeps the one being played alive, and a replacement ends
     // the step (the jump count changes), so this reference is never used after one.

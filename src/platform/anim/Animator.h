@@ -51,7 +51,7 @@ public:
     void SetSpeed(float speed);
     bool unscaledTime() const { return mUnscaled; }
     /// Runs on the unscaled clock, ignoring Time::timeScale.
-    void SetUnscaledTime(bool unscaled) { mUnscaled = unscaled; }
+    void SetUnscaledTime(bool unscaled);
 
     /// Name of the current state; empty without a controller.
     const std::string& currentStateName() const;
@@ -61,7 +61,7 @@ public:
     bool IsInState(std::string_view name) const;
     /// Passes of the current state so far: 0.5 is halfway through the first, 1.25 a quarter into the
     /// second pass of a looping state; a non-looping state goes past 1 and holds its last pose.
-    float normalizedTime() const { return static_cast<float>(mTime); }
+    float normalizedTime() const { return static_cast<float>(PlayTime()); }
     /// The state left by the last transition or Play (for blending renderers); empty when none.
     const std::string& previousStateName() const;
     /// Its normalized time when it was left.
@@ -95,6 +95,10 @@ private:
         std::function<void()> action;
     };
 
+    /// Within this of a point in normalized time counts as at it, for exit times and events alike: an exit
+    /// taken within it must not leave an event at the same point unfired.
+    static constexpr double kEps = 1e-6;
+
     /// The parameter's slot if it exists and has `type`; nullptr (logged once) otherwise.
     AnimatorValue* Slot(std::string_view name, AnimatorParameterType type, const char* what);
     const AnimatorValue* Slot(std::string_view name, AnimatorParameterType type) const;
@@ -110,7 +114,18 @@ private:
     /// No transition can be taken before the time reaches the exit horizon (see mSettled).
     bool Settled() const;
     /// A parameter, the state or the controller changed: transitions must be looked at again.
-    void Unsettle() { mSettled = false; }
+    void Unsettle();
+    /// The state's normalized time and the seconds since the last transition, wherever they are kept now.
+    double PlayTime() const;
+    double SinceTransition() const;
+    /// After a step: when the coming stretch of the state can take no transition, fire no event and drive
+    /// no curve, the system's pass plays it on its own (see AnimatorSystem::Playhead).
+    void Lend();
+    /// Takes the play head back from the system; anything that reads or changes it beyond the time
+    /// itself calls this first.
+    void Reclaim();
+    /// The earliest time of an event of `state` later than `time` (beyond kEps); infinity when none.
+    static double NextEventAfter(const AnimatorState& state, double time);
     void Enter(int state, float blend);
     /// Plays the current state up to the next exit point or the end of `remaining` (animator seconds,
     /// reduced by what was used); false when a handler interrupted the step.
@@ -143,7 +158,8 @@ private:
     double mPrevTime = 0.0;
     float mBlend = 0.0f;
     bool mRebindOnEnable = false;
-    /// Index in the animator system's list, -1 when not in it.
+    /// Index in the animator system's list, -1 when not in it. While the play head is lent, the system's
+    /// copy of mTime and mSinceTransition is the true one.
     long mSystemSlot = -1;
     std::vector<Handler> mHandlers;
 };

@@ -4,6 +4,8 @@
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/Time.h"
 
+#include <algorithm>
+
 namespace platform {
 
 AnimatorSystem& AnimatorSystem::Get() {
@@ -15,17 +17,23 @@ AnimatorSystem& AnimatorSystem::Get() {
 
 void AnimatorSystem::Add(Animator& animator) {
     if (animator.mSystemSlot >= 0) return;
-    animator.mSystemSlot = static_cast<long>(mAnimators.size());
-    mAnimators.push_back(&animator);
+    animator.mSystemSlot = static_cast<long>(mPlayheads.size());
+    Playhead p;
+    p.animator = &animator;
+    p.live = animator.live();
+    mPlayheads.push_back(p);
 }
 
 void AnimatorSystem::Remove(Animator& animator) {
     const long slot = animator.mSystemSlot;
-    animator.mSystemSlot = -1;
-    if (slot < 0 || static_cast<size_t>(slot) >= mAnimators.size() ||
-        mAnimators[static_cast<size_t>(slot)] != &animator)
+    if (slot < 0 || static_cast<size_t>(slot) >= mPlayheads.size() ||
+        PlayheadOf(slot).animator != &animator) {
+        animator.mSystemSlot = -1;
         return;
-    mAnimators[static_cast<size_t>(slot)] = nullptr;
+    }
+    animator.Reclaim();
+    animator.mSystemSlot = -1;
+    PlayheadOf(slot) = Playhead{};
     ++mHoles;
 }
 
@@ -37,36 +45,52 @@ void AnimatorSystem::PostUpdate() {
     // Animators that awake during the pass (a handler instantiating something) wait for the next frame.
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
-    const size_t count = mAnimators.size();
+    const size_t count = mPlayheads.size();
     for (size_t i = 0; i < count; ++i) {
-        // Animators lie scattered on the heap and a step is short: start loading the flags and playing
-        // state of one a few places ahead, so that its step does not wait for memory.
+        // Animators lie scattered on the heap: start loading one a few places ahead that will need a step.
         if (i + kLookAhead < count) {
-            if (const char* ahead = reinterpret_cast<const char*>(mAnimators[i + kLookAhead])) {
-                __builtin_prefetch(ahead + 64);
-                __builtin_prefetch(ahead + 128);
+            const Playhead& ahead = mPlayheads[i + kLookAhead];
+            if (ahead.animator && ahead.live && !ahead.lent) {
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.animator) + 64);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.animator) + 128);
             }
         }
-        Animator* animator = mAnimators[i];
-        // Live: enabled, alive and active in the hierarchy, read from the animator alone.
-        if (!animator || !animator->live() || !animator->enabled()) continue;
+        Playhead& p = mPlayheads[i];
+        if (!p.animator || !p.live) continue;
+        if (p.lent) {
+            // The same sums as the animator's own step, so that lending changes no result.
+            const double seconds =
+                static_cast<double>(std::max(0.0f, p.unscaled ? unscaled : scaled)) * p.speed;
+            const double to = p.time + seconds * p.rate;
+            if (to + Animator::kEps < p.horizon) {
+                p.time = to;
+                p.sinceTransition += seconds;
+                continue;
+            }
+        }
+        Animator* animator = p.animator;
         animator->Step(animator->unscaledTime() ? unscaled : scaled);
+        // The step may have destroyed the animator or made the list grow.
+        if (mPlayheads[i].animator == animator) animator->Lend();
     }
     if (mHoles == 0) return;
     mHoles = 0;
     size_t kept = 0;
-    for (Animator* animator : mAnimators) {
-        if (!animator) continue;
-        animator->mSystemSlot = static_cast<long>(kept);
-        mAnimators[kept++] = animator;
+    for (const Playhead& p : mPlayheads) {
+        if (!p.animator) continue;
+        p.animator->mSystemSlot = static_cast<long>(kept);
+        mPlayheads[kept++] = p;
     }
-    mAnimators.resize(kept);
+    mPlayheads.resize(kept);
 }
 
 void AnimatorSystem::OnEngineReset() {
-    for (Animator* animator : mAnimators)
-        if (animator) animator->mSystemSlot = -1;
-    mAnimators.clear();
+    for (const Playhead& p : mPlayheads) {
+        if (!p.animator) continue;
+        p.animator->Reclaim();
+        p.animator->mSystemSlot = -1;
+    }
+    mPlayheads.clear();
     mHoles = 0;
 }
 

@@ -5,10 +5,7 @@ namespace platform {
 void PropertyCore::SetTarget(const Object* target) {
     mHasTarget = target != nullptr;
     mTarget = Ref<Object>(const_cast<Object*>(target));
-}
-
-bool PropertyCore::Targets(const Object& object) const {
-    return TweenCore::Targets(object) || (mHasTarget && mTarget.get() == &object);
+    targetHandle = target ? target->handle() : Handle{};
 }
 
 void PropertyCore::OnStart() {

@@ -21,7 +21,6 @@ public:
     void SetTarget(const Object* target);
 
     double Duration() const override { return mSeconds; }
-    bool Targets(const Object& object) const override;
 
 protected:
     bool Inert() const override { return mHasTarget && !mTarget; }

@@ -5,6 +5,8 @@
 #include "platform/kernel/Transform.h"
 #include "platform/tween/PropertyCore.h"
 #include "platform/tween/Sequence.h"
+#include "platform/tween/SequenceCore.h"
+#include "platform/tween/TransformCore.h"
 #include "platform/tween/TweenSystem.h"
 
 #include <algorithm>
@@ -16,9 +18,6 @@ namespace {
 
 // Progress 1 lands exactly on the end value, whatever the rounding of a + (b - a) * 1.
 float Mix(float a, float b, float p) {
-    return p == 1.0f ? b : a + (b - a) * p;
-}
-Vector3 Mix(const Vector3& a, const Vector3& b, float p) {
     return p == 1.0f ? b : a + (b - a) * p;
 }
 
@@ -35,34 +34,24 @@ uint64_t Make(double seconds, const Object* target, PropertyCore::Capture captur
     return node.serial();
 }
 
-/// A vector property of a transform (world or local position, local scale).
-template <class Get, class Set>
-uint64_t TransformTween(Transform& target, const Vector3& to, float seconds, Get get, Set set) {
-    auto from = std::make_shared<Vector3>();
-    Ref<Transform> ref(&target);
-    return Make(
-        Seconds(seconds), &target, [ref, from, get] { *from = get(*ref); },
-        [ref, from, to, set](float p) { set(*ref, Mix(*from, to, p)); });
+/// A new transform node; returns its serial for the caller to wrap in a handle.
+template <class... Args>
+uint64_t MakeTransform(Args&&... args) {
+    return TweenSystem::Get().Create<TransformCore>(std::forward<Args>(args)...).serial();
 }
 
 }  // namespace
 
 Tween Tween::Move(Transform& target, const Vector3& to, float seconds) {
-    return Tween(TransformTween(
-        target, to, seconds, [](Transform& t) { return t.position(); },
-        [](Transform& t, const Vector3& v) { t.SetPosition(v); }));
+    return Tween(MakeTransform(Seconds(seconds), target, TransformCore::Kind::Move, to));
 }
 
 Tween Tween::LocalMove(Transform& target, const Vector3& to, float seconds) {
-    return Tween(TransformTween(
-        target, to, seconds, [](Transform& t) { return t.localPosition(); },
-        [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); }));
+    return Tween(MakeTransform(Seconds(seconds), target, TransformCore::Kind::LocalMove, to));
 }
 
 Tween Tween::Scale(Transform& target, const Vector3& to, float seconds) {
-    return Tween(TransformTween(
-        target, to, seconds, [](Transform& t) { return t.localScale(); },
-        [](Transform& t, const Vector3& v) { t.SetLocalScale(v); }));
+    return Tween(MakeTransform(Seconds(seconds), target, TransformCore::Kind::Scale, to));
 }
 
 Tween Tween::Scale(Transform& target, float to, float seconds) {
@@ -74,39 +63,15 @@ Tween Tween::Jump(Transform& target, const Vector3& to, float height, int jumps,
         Log::Warning("Tween.Jump on '{}': {} jumps asked, making one", target.gameObject().name(), jumps);
         jumps = 1;
     }
-    auto from = std::make_shared<Vector3>();
-    Ref<Transform> ref(&target);
-    return Tween(Make(
-        Seconds(seconds), &target, [ref, from] { *from = ref->position(); },
-        [ref, from, to, height, jumps](float p) {
-            if (p == 1.0f) {
-                ref->SetPosition(to);
-                return;
-            }
-            // Each hop is a parabola over its share of the progress, peaking at its middle.
-            const float hop = p * static_cast<float>(jumps);
-            const float s = hop - std::floor(hop);
-            const float lift = height * 4.0f * s * (1.0f - s);
-            ref->SetPosition(Mix(*from, to, p) + Vector3{0.0f, lift, 0.0f});
-        }));
+    return Tween(MakeTransform(Seconds(seconds), target, to, height, jumps));
 }
 
 Tween Tween::Rotate(Transform& target, const Quaternion& to, float seconds) {
-    auto from = std::make_shared<Quaternion>();
-    Ref<Transform> ref(&target);
-    return Tween(Make(
-        Seconds(seconds), &target, [ref, from] { *from = ref->rotation(); },
-        [ref, from, to](float p) { ref->SetRotation(p == 1.0f ? to : Quaternion::Slerp(*from, to, p)); }));
+    return Tween(MakeTransform(Seconds(seconds), target, TransformCore::Kind::Rotate, to));
 }
 
 Tween Tween::LocalRotate(Transform& target, const Quaternion& to, float seconds) {
-    auto from = std::make_shared<Quaternion>();
-    Ref<Transform> ref(&target);
-    return Tween(Make(
-        Seconds(seconds), &target, [ref, from] { *from = ref->localRotation(); },
-        [ref, from, to](float p) {
-            ref->SetLocalRotation(p == 1.0f ? to : Quaternion::Slerp(*from, to, p));
-        }));
+    return Tween(MakeTransform(Seconds(seconds), target, TransformCore::Kind::LocalRotate, to));
 }
 
 Tween Tween::Fade(Fadeable& target, float to, float seconds) {
@@ -195,7 +160,7 @@ Tween& Tween::SetId(std::string id) {
 
 Tween& Tween::SetEase(Ease ease) {
     if (TweenCore* node = core()) {
-        if (dynamic_cast<PropertyCore*>(node))
+        if (!dynamic_cast<SequenceCore*>(node))
             node->ease = ease;
         else
             Log::Warning("Tween.SetEase: sequences play linearly; ease their tweens instead");

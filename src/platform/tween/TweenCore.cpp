@@ -45,7 +45,8 @@ bool TweenCore::LinksAlive() const {
 }
 
 bool TweenCore::Targets(const Object& object) const {
-    return hasLink && link.get() == &object;
+    const Handle h = object.handle();
+    return (hasLink && link.handle() == h) || (targetHandle.index != 0 && targetHandle == h);
 }
 
 bool TweenCore::Fire(const std::function<void()>& action) {

@@ -25,30 +25,6 @@ public:
 
     uint64_t serial() const { return mSerial; }
 
-    // Settings.
-    std::string id;
-    Ease ease = Ease::OutQuad;
-    double delay = 0.0;
-    int loops = 1;  ///< -1 = endless
-    LoopType loopType = LoopType::Restart;
-    bool unscaled = false;
-    Ref<Object> link;
-    bool hasLink = false;
-    std::function<void()> onUpdate;
-    std::function<void()> onStepComplete;
-    std::function<void()> onComplete;
-
-    // Bookkeeping of the tween system.
-    TweenCore* parent = nullptr;
-    int createdFrame = 0;
-    bool killed = false;
-    bool paused = false;
-    /// Completion asked for while the root was running; done when its step returns.
-    bool completeRequested = false;
-    /// Playing to its end for a completing kill; further completion requests are moot.
-    bool completing = false;
-    int busy = 0;
-
     /// Seconds of one loop.
     virtual double Duration() const = 0;
     /// Delay plus every loop; infinity for an endless tween.
@@ -64,8 +40,9 @@ public:
     bool Halted();
     /// The explicit link and the own target (if any) are alive.
     bool LinksAlive() const;
-    /// Whether this node targets `object` (directly or as its link).
-    virtual bool Targets(const Object& object) const;
+    /// Whether this node targets `object` (directly or as its link); says nothing about whether the
+    /// node or `object` still live.
+    bool Targets(const Object& object) const;
     /// Marks this node and everything inside it as killed.
     virtual void MarkKilled() { killed = true; }
 
@@ -94,6 +71,46 @@ protected:
     /// Calls `action` (a copy, so the callback may replace it); true when the root halted meanwhile.
     bool Fire(const std::function<void()>& action);
 
+public:
+    // The fields a frame's step reads come first, side by side in two cache lines; the end callbacks, the
+    // id and the serial after them.
+
+    TweenCore* parent = nullptr;  ///< the sequence this node is an item of
+    Ref<Object> link;
+    /// The object whose property the node changes; empty when none.
+    Handle targetHandle;
+
+private:
+    double mDelayDone = 0.0;
+    double mLoopTime = 0.0;
+    long mLoop = 0;
+
+public:
+    int createdFrame = 0;
+    int busy = 0;
+    int loops = 1;  ///< -1 = endless
+    Ease ease = Ease::OutQuad;
+    LoopType loopType = LoopType::Restart;
+    double delay = 0.0;
+    bool hasLink = false;
+    bool unscaled = false;
+    bool killed = false;
+    bool paused = false;
+    /// Completion asked for while the root was running; done when its step returns.
+    bool completeRequested = false;
+    /// Playing to its end for a completing kill; further completion requests are moot.
+    bool completing = false;
+
+private:
+    bool mStarted = false;
+    bool mComplete = false;
+
+public:
+    std::function<void()> onUpdate;
+    std::function<void()> onStepComplete;
+    std::function<void()> onComplete;
+    std::string id;
+
 private:
     void Start();
     void Step(double from, double to);
@@ -103,11 +120,6 @@ private:
     bool Backward() const { return loopType == LoopType::Yoyo && mLoop % 2 == 1; }
 
     uint64_t mSerial;
-    double mDelayDone = 0.0;
-    long mLoop = 0;
-    double mLoopTime = 0.0;
-    bool mStarted = false;
-    bool mComplete = false;
 };
 
 }  // namespace platform

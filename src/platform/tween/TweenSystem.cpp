@@ -66,7 +66,7 @@ template <class P>
 std::vector<uint64_t> TweenSystem::LiveRoots(P&& match) const {
     std::vector<uint64_t> out;
     for (const auto& node : mNodes)
-        if (!node->parent && Alive(*node) && match(*node)) out.push_back(node->serial());
+        if (!node->parent && match(*node) && Alive(*node)) out.push_back(node->serial());
     return out;
 }
 
@@ -96,7 +96,7 @@ int TweenSystem::KillAll(bool complete) {
 
 bool TweenSystem::IsTweening(const std::string& id) const {
     return std::any_of(mNodes.begin(), mNodes.end(),
-                       [&id](const auto& n) { return !n->parent && Alive(*n) && n->id == id; });
+                       [&id](const auto& n) { return !n->parent && n->id == id && Alive(*n); });
 }
 
 int TweenSystem::ActiveCount() const {

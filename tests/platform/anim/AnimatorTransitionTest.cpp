@@ -211,4 +211,60 @@ TEST_F(AnimTest, SpeedScalesTimeAndAFloatParameterMultipliesAState) {
     EXPECT_EQ(fast.speed(), 0.0f);
 }
 
+TEST_F(AnimTest, ChangesAfterAQuietStretchCountFromTheirMoment) {
+    // A state with nothing due for a while is played by the system alone; whatever changes then must
+    // continue from the time reached, not from where the animator last looked.
+    auto c = Controller(R"({
+      "parameters": [ { "name": "mult", "type": "float", "default": 1 }, { "name": "go", "type": "trigger" } ],
+      "states": [ { "name": "Run", "length": 2.0, "loop": true, "speedParameter": "mult" },
+                  { "name": "Walk", "length": 1.0, "loop": true } ],
+      "transitions": [ { "from": "Run", "to": "Walk", "conditions": [ { "parameter": "go" } ], "blend": 1.0 } ]
+    })");
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> change;
+        float expected;  // normalized time 15 frames (0.5 s) later
+    };
+    const Case cases[] = {
+        {"nothing", [](Animator&) {}, 0.5f},
+        {"double speed", [](Animator& a) { a.SetSpeed(2.0f); }, 0.75f},
+        {"a speed parameter of 0", [](Animator& a) { a.SetFloat("mult", 0.0f); }, 0.25f},
+        {"a jump", [](Animator& a) { a.Play("Run", 0.1f); }, 0.35f},
+        {"a disabled spell", [](Animator& a) { a.SetEnabled(false); }, 0.25f},
+        {"the unscaled clock at half time",
+         [](Animator& a) {
+             Time::SetTimeScale(0.5f);
+             a.SetUnscaledTime(true);
+         },
+         0.5f},
+    };
+    for (const Case& k : cases) {
+        Time::SetTimeScale(1.0f);
+        Animator& a = Spawn(c);
+        Frames(1);   // the first step plays no time
+        Frames(15);  // 0.5 s of a 2 s pass
+        EXPECT_NEAR(a.normalizedTime(), 0.25f, 1e-4f) << k.what;
+        k.change(a);
+        Frames(15);
+        EXPECT_NEAR(a.normalizedTime(), k.expected, 1e-4f) << k.what;
+        Object::DestroyImmediate(&a.gameObject());
+    }
+    // The blend of a transition goes on while nothing else happens.
+    Time::SetTimeScale(1.0f);
+    Animator& a = Spawn(c);
+    Frames(16);
+    a.SetTrigger("go");
+    Frames(1);
+    EXPECT_TRUE(a.IsInState("Walk"));
+    EXPECT_NEAR(a.previousNormalizedTime(), 0.25f, 1e-4f);
+    Frames(14);
+    EXPECT_NEAR(a.blendProgress(), 0.5f, 1e-4f);
+    EXPECT_NEAR(a.normalizedTime(), 0.5f, 1e-4f);
+    // Coming back after a deactivation starts the default state afresh.
+    a.gameObject().SetActive(false);
+    a.gameObject().SetActive(true);
+    EXPECT_TRUE(a.IsInState("Run"));
+    EXPECT_EQ(a.normalizedTime(), 0.0f);
+}
+
 }  // namespace

@@ -145,6 +145,21 @@ TEST_F(TweenTest, LinkedTweenDiesWithItsOwnerAndKillByTargetFindsIt) {
     EXPECT_FALSE(fade.IsActive());
 }
 
+TEST_F(TweenTest, KillByTargetTakesEveryTweenOfThatTransformAndNoOther) {
+    // A projectile thrown again kills its flight by its transform before the new one starts.
+    Transform& shot = NewObject("shot");
+    Transform& other = NewObject("other");
+    Tween flight = Tween::Jump(shot, {4, 0, 0}, 1.0f, 1, 1.0f);
+    Tween spin = Tween::LocalRotate(shot, Quaternion::Euler(0, 90, 0), 1.0f);
+    Tween linked = Tween::Value(0.0f, 1.0f, 1.0f, [](float) {}).SetLink(shot);
+    Tween elsewhere = Tween::Move(other, {0, 0, 5}, 1.0f);
+    Frames(3);
+    EXPECT_EQ(Tween::Kill(shot), 3);
+    EXPECT_FALSE(flight.IsActive() || spin.IsActive() || linked.IsActive());
+    EXPECT_TRUE(elsewhere.IsActive());
+    EXPECT_EQ(Tween::Kill(shot), 0);
+}
+
 TEST_F(TweenTest, EveryKindOfTweenLandsExactlyOnItsEndValue) {
     Transform& t = NewObject();
     FadeProbe& probe = t.gameObject().AddComponent<FadeProbe>();
