@@ -45,8 +45,9 @@ void ArcherArrow::DropLinks() {
 
 void ArcherArrow::FireAnArrow(const platform::Vector3& from, const platform::Vector3& to) {
     platform::Transform& t = transform();
-    // A projectile thrown again before it landed starts its new flight from scratch.
-    platform::Tween::Kill(t);
+    // A projectile thrown again before it landed starts its new flight from scratch. One that landed or was
+    // recalled has no flight left to stop (its arc ended or was killed), so the tween search is spared.
+    if (mIsInUse) platform::Tween::Kill(t);
     mIsInUse = true;
     gameObject().SetActive(true);
     t.SetPosition(from);

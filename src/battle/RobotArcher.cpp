@@ -30,12 +30,12 @@ void RobotArcher::FindAttackTarget() {
     if (mEnemyList.empty()) {
         mAttackTarget.Reset();
     } else {
-        const platform::Vector3 here = transform().position();
+        const platform::Vector3 here = UnitTransform().position();
         float best = kLockSearchDistance;
         RobotBase* nearest = nullptr;
         for (const auto& ref : mEnemyList) {
             RobotBase* enemy = ref.get();
-            const float d = platform::Vector3::Distance(here, enemy->transform().position());
+            const float d = platform::Vector3::Distance(here, enemy->UnitTransform().position());
             if (d < best) {
                 best = d;
                 nearest = enemy;

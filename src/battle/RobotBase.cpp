@@ -114,7 +114,7 @@ void RobotBase::PlayArcherArrackAnim() {
     const bool throws =
         mRobotUnitType == RobotUnitType::ChairThrower || (mRobotUnitType == RobotUnitType::bomber && !mIsWin);
     if (!throws) return;
-    if (platform::Animator* animator = mMeshAnimator.get()) mAnimatorState = animator->currentStateName();
+    if (platform::Animator* animator = mMeshAnimator.get()) LookAtAnimatorState(*animator);
     if (!mIsDead) FireAttackTrigger();
 }
 
@@ -173,15 +173,15 @@ void RobotBase::Update() {
     }
     // Otherwise it would fall for ever, out of reach, and the battle would never end: it leaves as
     // through the die triggers.
-    if (transform().position().y < kFallOutHeight) {
+    if (UnitTransform().position().y < kFallOutHeight) {
         IAmDead();
         return;
     }
 
     platform::Animator* animator = mMeshAnimator.get();
     if (animator) {
-        mAnimatorState = animator->currentStateName();
-        const float speed = mAnimatorState == "attack" ? mAnimationSpeed : 1.0f;
+        LookAtAnimatorState(*animator);
+        const float speed = mInAttackState ? mAnimationSpeed : 1.0f;
         if (animator->speed() != speed) animator->SetSpeed(speed);
     }
     if (mRobotUnitType == RobotUnitType::spear && !mDogAttack && !mDogZhuaqu) {
@@ -198,8 +198,8 @@ void RobotBase::Update() {
 
     // Nothing below moves a unit, so both positions hold for the whole step.
     RobotBase* target = mAttackTarget.get();
-    const platform::Vector3 here = transform().position();
-    const platform::Vector3 steer = target ? target->transform().position() : here;
+    const platform::Vector3 here = UnitTransform().position();
+    const platform::Vector3 steer = target ? target->UnitTransform().position() : here;
     const float distance = target ? platform::Vector3::Distance(here, steer) : 0.0f;
     if (KeepsDistance()) {
         if (target && distance > kKeepDistance && IsBattle && !mIsRunAway)
@@ -222,8 +222,19 @@ void RobotBase::Update() {
 
     if (mIsRunAway) {
         WalkTo(mAwardBossPos, kRunningSpeed);
-        if (mAnimatorState != "walk") FireTrigger("walk");
+        if (!mInWalkState) FireTrigger("walk");
     }
+}
+
+void RobotBase::LookAtAnimatorState(const platform::Animator& animator) {
+    // A state keeps its name: only a change of state costs the name's copy and comparisons, and a frame
+    // that finds the same state reads neither the name nor the controller's strings.
+    const platform::AnimatorState* state = animator.currentState();
+    if (state == mLookedAtState && state) return;
+    mLookedAtState = state;
+    mAnimatorState = animator.currentStateName();
+    mInAttackState = mAnimatorState == "attack";
+    mInWalkState = mAnimatorState == "walk";
 }
 
 void RobotBase::RunAway() {
@@ -650,6 +661,8 @@ void RobotBase::Cheer() {
 // Lifecycle
 
 void RobotBase::DropLinks() {
+    mOwnTransform = nullptr;
+    mLookedAtState = nullptr;
     mRobotTeam.Reset();
     mRigidbody.Reset();
     mCollider.Reset();
@@ -665,6 +678,7 @@ void RobotBase::DropLinks() {
 
 void RobotBase::CollectParts() {
     platform::GameObject& go = gameObject();
+    mOwnTransform = &go.transform();
     mRigidbody = go.GetComponent<platform::Rigidbody>();
     mCollider = go.GetComponent<platform::Collider>();
     mMeshAnimator = go.GetComponentInChildren<platform::Animator>(true);

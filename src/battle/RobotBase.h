@@ -13,6 +13,7 @@
 
 namespace platform {
 class Animator;
+struct AnimatorState;
 class Collider;
 class GameObject;
 class NavMeshAgent;
@@ -64,6 +65,8 @@ public:
     bool mIsPlayer = false;
     RobotUnitType mRobotUnitType = RobotUnitType::StickMan;
     int mUnitID = 101;
+    /// The unit's own transform, kept at Awake beside the hot fields; see UnitTransform.
+    platform::Transform* mOwnTransform = nullptr;
     platform::Ref<platform::NavMeshAgent> mNavMesh;
     platform::Ref<platform::Animator> mMeshAnimator;
     platform::Ref<RobotBase> mAttackTarget;
@@ -73,6 +76,10 @@ public:
     /// Name of the animator state last looked at (every frame, and when a ranged attack starts); a running
     /// unit fires "walk" only while this is not "walk".
     std::string mAnimatorState;
+    /// The state `mAnimatorState` was read from, and what its name says.
+    const platform::AnimatorState* mLookedAtState = nullptr;
+    bool mInAttackState = false;
+    bool mInWalkState = false;
 
     int mLevel = 1;
     platform::Ref<RobotTeam> mRobotTeam;
@@ -179,6 +186,9 @@ public:
     /// (enabled on an active object) is neither destroyed nor on a destroyed object, as teardown disables
     /// every component before it marks anything, so only a disabled unit costs the looks further away.
     bool IsLiving() const { return !mIsDead && (live() || (IsAlive() && gameObject().IsAlive())); }
+    /// The unit's transform. The frame's walks read the pose of hundreds of units, and reaching it through
+    /// the object would cost a further cache miss for each.
+    platform::Transform& UnitTransform() const { return mOwnTransform ? *mOwnTransform : transform(); }
     /// The unit belongs to the archer classes (chair thrower, bomber, magic user).
     virtual bool IsArcher() const { return false; }
 
@@ -216,6 +226,8 @@ protected:
     /// The death pose; returns true when the corpse was pushed.
     bool PlayDeathAnimation();
 
+    /// Reads the animator's current state into `mAnimatorState` and the two flags.
+    void LookAtAnimatorState(const platform::Animator& animator);
     /// Collects the parts of the unit's own subtree.
     virtual void CollectParts();
     /// The creation step: side from the layer, navigation agent off, perfect trail hidden, animator speed 1.

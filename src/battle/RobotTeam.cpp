@@ -141,26 +141,39 @@ void RobotTeam::ChangeTarget() {
 }
 
 void RobotTeam::UpdateTarget() {
-    platform::Vector3 sum;
-    int count = 0;
-    for (const auto& ref : mRobotList) {
-        const RobotBase* unit = ref.get();
-        if (!unit || !unit->IsLiving()) continue;
-        sum += unit->transform().position();
-        ++count;
-    }
-    mIsAllDead = count == 0;
-    if (count > 0) mTeamMemberCenter = sum / static_cast<float>(count);
-
     // The stamp is never advanced: past 3 s of game time, once any unit has a target, the check runs every
     // frame. One run per frame is enough: it leaves every searcher with a living target or with nothing
     // to find, so running it again changes nothing (no unit dies in between, and a search that finds no
     // candidate draws no random number).
     const bool change_due = platform::Time::time() - mLastFindTargetTime >= kChangeTargetSeconds;
-    if (change_due && LastTarget()) ChangeTarget();
+
+    // One walk gathers everything: the living units' centre, the last target in list order (dead or
+    // alive), and whether the check would ask anybody at all. Usually nobody lacks a target, and the
+    // check's own walk is skipped.
+    platform::Vector3 sum;
+    int count = 0;
+    const RobotBase* last_target = nullptr;
+    bool someone_searches = false;
+    for (const auto& ref : mRobotList) {
+        const RobotBase* unit = ref.get();
+        if (!unit) continue;
+        if (const RobotBase* target = unit->mAttackTarget.get()) last_target = target;
+        if (unit->mIsDead) continue;
+        if (change_due && !someone_searches && NeedsTarget(*unit)) someone_searches = true;
+        if (!unit->IsLiving()) continue;
+        sum += unit->UnitTransform().position();
+        ++count;
+    }
+    mIsAllDead = count == 0;
+    if (count > 0) mTeamMemberCenter = sum / static_cast<float>(count);
+
+    if (change_due && last_target && someone_searches) {
+        ChangeTarget();
+        last_target = LastTarget();
+    }
     // The marker follows the targets in turn and so ends on the last one; nothing moves in between, so it
     // is placed once.
-    if (const RobotBase* marked = LastTarget()) MoveTarget().SetPosition(marked->transform().position());
+    if (last_target) MoveTarget().SetPosition(last_target->UnitTransform().position());
 }
 
 const RobotBase* RobotTeam::LastTarget() const {

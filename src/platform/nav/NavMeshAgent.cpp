@@ -45,11 +45,6 @@ struct NavMeshAgent::Path {
     float corners[kMaxCorners * 3];
     unsigned char cornerFlags[kMaxCorners];
     dtPolyRef cornerPolys[kMaxCorners];
-    int generation = -1;  // of the mesh it was planned on
-    bool planned = false;
-    Vector3 plannedFor;    // the destination as asked when planned
-    float snapGap = 0.0f;  // how far that destination was from the mesh
-    NavMeshPathStatus status = NavMeshPathStatus::Invalid;
     Path() { corridor.init(kMaxPathPolys); }
 };
 
@@ -78,8 +73,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
 
 void NavMeshAgent::ResetPath() {
     mHasDestination = false;
-    mPath->planned = false;
-    mPath->status = NavMeshPathStatus::Invalid;
+    mPlanned = false;
+    mPathStatus = NavMeshPathStatus::Invalid;
     mRemaining = 0.0f;
     mDesired = {};
 }
@@ -89,16 +84,16 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     if (!NavMeshState::Get().Nearest(position, onMesh, true)) return false;
     transform().SetPosition(onMesh);
     mVelocity = {};
-    mPath->planned = false;
+    mPlanned = false;
     return true;
 }
 
 bool NavMeshAgent::hasPath() const {
-    return mHasDestination && mPath->planned;
+    return mHasDestination && mPlanned;
 }
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
-    return mPath->planned ? mPath->status : NavMeshPathStatus::Invalid;
+    return mPlanned ? mPathStatus : NavMeshPathStatus::Invalid;
 }
 
 Vector3 NavMeshAgent::velocity() const {
@@ -131,10 +126,10 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::Plan() {
     Path& p = *mPath;
     NavMeshState& state = NavMeshState::Get();
-    p.planned = false;
-    p.status = NavMeshPathStatus::Invalid;
+    mPlanned = false;
+    mPathStatus = NavMeshPathStatus::Invalid;
     if (!state.built()) return false;
-    p.generation = state.generation();
+    mPlanGeneration = state.generation();
     Vector3 start, end;
     const dtPolyRef startRef = state.Nearest(transform().position(), start, true);
     const dtPolyRef endRef = state.Nearest(mDestination, end, true);
@@ -160,25 +155,25 @@ bool NavMeshAgent::Plan() {
         if (!complete) q.closestPointOnPoly(p.scratch[count - 1], to, to, nullptr);
     }
     p.corridor.setCorridor(to, p.scratch, count);
-    p.planned = true;
-    p.status = complete ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
-    p.plannedFor = mDestination;
-    p.snapGap = Flat(mDestination, V(to));
+    mPlanned = true;
+    mPathStatus = complete ? NavMeshPathStatus::Complete : NavMeshPathStatus::Partial;
+    mPlannedFor = mDestination;
+    mSnapGap = Flat(mDestination, V(to));
     return true;
 }
 
 void NavMeshAgent::FollowDestination() {
     Path& p = *mPath;
     NavMeshState& state = NavMeshState::Get();
-    if (!p.planned || p.generation != state.generation() ||
-        Flat(mDestination, p.plannedFor) > mRepathDistance) {
+    if (!mPlanned || mPlanGeneration != state.generation() ||
+        Flat(mDestination, mPlannedFor) > mRepathDistance) {
         Plan();
         return;
     }
-    if (mDestination == p.plannedFor) return;
+    if (mDestination == mPlannedFor) return;
     const float to[3] = {mDestination.x, mDestination.y, mDestination.z};
     if (!p.corridor.moveTargetPosition(to, &state.query(), &state.filter()) ||
-        Flat(V(p.corridor.getTarget()), mDestination) > p.snapGap + kTargetSlack)
+        Flat(V(p.corridor.getTarget()), mDestination) > mSnapGap + kTargetSlack)
         Plan();
 }
 
@@ -190,17 +185,17 @@ void NavMeshAgent::Steer(float dt) {
     mDesired = {};
     mRemaining = 0.0f;
     if (!state.built() || !mHasDestination) {
-        p.planned = false;
+        mPlanned = false;
     } else {
-        if (!p.planned || p.generation != state.generation()) Plan();
-        if (p.planned) {
+        if (!mPlanned || mPlanGeneration != state.generation()) Plan();
+        if (mPlanned) {
             const Vector3 pos = transform().position();
             const float at[3] = {pos.x, pos.y, pos.z};
             if (!p.corridor.movePosition(at, &state.query(), &state.filter()) ||
                 Flat(V(p.corridor.getPos()), pos) > kOffPath)
                 Plan();
         }
-        if (p.planned) {
+        if (mPlanned) {
             const Vector3 pos = transform().position();
             const int n = p.corridor.findCorners(p.corners, p.cornerFlags, p.cornerPolys, kMaxCorners,
                                                  &state.query(), &state.filter());
@@ -230,7 +225,7 @@ void NavMeshAgent::Steer(float dt) {
             const Vector3 next = transform().position() + mVelocity * dt;
             const float to[3] = {next.x, next.y, next.z};
             // Kept on the mesh: the corridor slides along walls.
-            if (p.planned && p.corridor.movePosition(to, &state.query(), &state.filter()))
+            if (mPlanned && p.corridor.movePosition(to, &state.query(), &state.filter()))
                 transform().SetPosition(V(p.corridor.getPos()));
             else
                 transform().SetPosition(next);
@@ -256,7 +251,7 @@ void NavMeshAgent::Drive(float step) {
 }
 
 bool NavMeshAgent::MeshHeight(float& y) const {
-    if (mPath->planned) {
+    if (mPlanned) {
         y = mPath->corridor.getPos()[1];
         return true;
     }

@@ -92,6 +92,13 @@ private:
     bool mStopped = false;
     bool mHasDestination = false;
     Vector3 mDestination;
+    // The plan's own state sits here, beside the destination, rather than in the corridor's large block:
+    // a unit asks for its destination every frame, and most asks find the plan still good.
+    bool mPlanned = false;
+    int mPlanGeneration = -1;  // of the mesh it was planned on
+    Vector3 mPlannedFor;       // the destination as asked when planned
+    float mSnapGap = 0.0f;     // how far that destination was from the mesh
+    NavMeshPathStatus mPathStatus = NavMeshPathStatus::Invalid;
     Vector3 mDesired;
     Vector3 mVelocity;  // transform mode
     float mRemaining = 0.0f;
