@@ -232,9 +232,9 @@ void RobotBase::LookAtAnimatorState(const platform::Animator& animator) {
     const platform::AnimatorState* state = animator.currentState();
     if (state == mLookedAtState && state) return;
     mLookedAtState = state;
-    mAnimatorState = animator.currentStateName();
-    mInAttackState = mAnimatorState == "attack";
-    mInWalkState = mAnimatorState == "walk";
+    const std::string& name = animator.currentStateName();
+    mInAttackState = name == "attack";
+    mInWalkState = name == "walk";
 }
 
 void RobotBase::RunAway() {

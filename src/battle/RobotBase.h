@@ -73,10 +73,8 @@ public:
     std::vector<platform::Ref<RobotBase>> mEnemyInCollider;
     float mCurrentCD = 1;
     float mAnimationSpeed = 1;
-    /// Name of the animator state last looked at (every frame, and when a ranged attack starts); a running
-    /// unit fires "walk" only while this is not "walk".
-    std::string mAnimatorState;
-    /// The state `mAnimatorState` was read from, and what its name says.
+    /// The animator state last looked at (every frame, and when a ranged attack starts) and what its name
+    /// says; a running unit fires "walk" only while not in "walk".
     const platform::AnimatorState* mLookedAtState = nullptr;
     bool mInAttackState = false;
     bool mInWalkState = false;
@@ -226,7 +224,7 @@ protected:
     /// The death pose; returns true when the corpse was pushed.
     bool PlayDeathAnimation();
 
-    /// Reads the animator's current state into `mAnimatorState` and the two flags.
+    /// Reads the animator's current state into the two flags.
     void LookAtAnimatorState(const platform::Animator& animator);
     /// Collects the parts of the unit's own subtree.
     virtual void CollectParts();

@@ -430,7 +430,7 @@ void Animator::Step(float seconds) {
     // Handlers may replace the controller: Fire keeps the one being played alive, and a replacement ends
     // the step (the jump count changes), so this reference is never used after one.
     const AnimatorController& controller = *mController;
-    double remaining = mFirstStep ? 0.0 : static_cast<double>(std::max(0.0f, seconds)) * mSpeed;
+    double remaining = mFirstStep ? 0.0 : PlayedSeconds(seconds, mSpeed);
     mFirstStep = false;
     // One transition per moment: after one is taken, time must move before the next.
     double played = 0.0;

@@ -4,6 +4,7 @@
 #include "platform/kernel/Component.h"
 #include "platform/kernel/Ref.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +99,10 @@ private:
     /// Within this of a point in normalized time counts as at it, for exit times and events alike: an exit
     /// taken within it must not leave an event at the same point unfired.
     static constexpr double kEps = 1e-6;
+    /// The animator seconds a frame of `seconds` plays at `speed` (a negative frame plays none).
+    static double PlayedSeconds(float seconds, float speed) {
+        return static_cast<double>(std::max(0.0f, seconds)) * speed;
+    }
 
     /// The parameter's slot if it exists and has `type`; nullptr (logged once) otherwise.
     AnimatorValue* Slot(std::string_view name, AnimatorParameterType type, const char* what);

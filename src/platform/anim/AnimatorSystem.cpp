@@ -4,7 +4,6 @@
 #include "platform/kernel/Engine.h"
 #include "platform/kernel/Time.h"
 
-#include <algorithm>
 
 namespace platform {
 
@@ -59,8 +58,7 @@ void AnimatorSystem::PostUpdate() {
         if (!p.animator || !p.live) continue;
         if (p.lent) {
             // The same sums as the animator's own step, so that lending changes no result.
-            const double seconds =
-                static_cast<double>(std::max(0.0f, p.unscaled ? unscaled : scaled)) * p.speed;
+            const double seconds = Animator::PlayedSeconds(p.unscaled ? unscaled : scaled, p.speed);
             const double to = p.time + seconds * p.rate;
             if (to + Animator::kEps < p.horizon) {
                 p.time = to;
