@@ -5,6 +5,7 @@
 #include "platform/kernel/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactTracker.h"
+#include "platform/physics/ProxyPairCache.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -279,7 +280,8 @@ struct Bullet {
     // Sweep and prune: a crowd moves a little every step, which it handles by small incremental updates;
     // the tree broadphase re-collided every moved unit and cost twice as much at 2000 units. Its ray
     // accelerator costs ~10% of a step and makes a ray through a crowd ten times cheaper.
-    bt32BitAxisSweep3 broadphase{kWorldMin, kWorldMax, kMaxWorldObjects, nullptr, false};
+    ProxyPairCache pairs;
+    bt32BitAxisSweep3 broadphase{kWorldMin, kWorldMax, kMaxWorldObjects, &pairs, false};
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape querySphere{1.0f};
