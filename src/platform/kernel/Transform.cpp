@@ -8,22 +8,41 @@
 namespace platform {
 
 const Transform::WorldPose& Transform::RecomputeWorld() const {
-    const Matrix4x4 local = Matrix4x4::TRS(mLocalPosition, mLocalRotation, mLocalScale);
+    // The matrix waits until someone asks for it: a unit's pose is written and read several times a frame,
+    // its matrix seldom (by its children, the renderer, point conversions).
     if (mParent) {
-        const WorldPose& up = mParent->World();
-        mWorld.matrix = up.matrix * local;
-        mWorld.position = up.matrix.MultiplyPoint(mLocalPosition);
+        mWorld.position = mParent->WorldMatrix().MultiplyPoint(mLocalPosition);
+        const WorldPose& up = mParent->mWorld;  // fresh: WorldMatrix brought it up to date
         mWorld.rotation = (up.rotation * mLocalRotation).normalized();
         mWorld.scale = Vector3::Scale(up.scale, mLocalScale);
     } else {
-        mWorld.matrix = local;
         mWorld.position = mLocalPosition;
         mWorld.rotation = mLocalRotation;
         mWorld.scale = mLocalScale;
     }
     mWorldStale = false;
+    mMatrixStale = true;
     mInverseStale = true;
     return mWorld;
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+    World();
+    if (mMatrixStale) {
+        const Matrix4x4 local = Matrix4x4::TRS(mLocalPosition, mLocalRotation, mLocalScale);
+        mWorldMatrix = mParent ? mParent->WorldMatrix() * local : local;
+        mMatrixStale = false;
+    }
+    return mWorldMatrix;
+}
+
+const Matrix4x4& Transform::WorldInverse() const {
+    const Matrix4x4& m = WorldMatrix();
+    if (mInverseStale) {
+        mWorldInverse = m.inverse();
+        mInverseStale = false;
+    }
+    return mWorldInverse;
 }
 
 Transform::~Transform() {
@@ -55,17 +74,8 @@ void Transform::ForgetWorld() {
     BumpPoseVersion();
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
-    const WorldPose& w = World();
-    if (mInverseStale) {
-        mWorldInverse = w.matrix.inverse();
-        mInverseStale = false;
-    }
-    return mWorldInverse;
-}
-
 Vector3 Transform::LocalPositionOf(const Vector3& world) const {
-    return mParent ? mParent->worldToLocalMatrix().MultiplyPoint(world) : world;
+    return mParent ? mParent->WorldInverse().MultiplyPoint(world) : world;
 }
 
 Quaternion Transform::LocalRotationOf(const Quaternion& world) const {

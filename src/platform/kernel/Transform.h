@@ -56,12 +56,10 @@ public:
     void Translate(const Vector3& world_delta) { SetPosition(position() + world_delta); }
     void Rotate(const Vector3& euler_deg) { SetLocalRotation(mLocalRotation * Quaternion::Euler(euler_deg)); }
 
-    Matrix4x4 localToWorldMatrix() const { return World().matrix; }
-    Matrix4x4 worldToLocalMatrix() const;
-    Vector3 TransformPoint(const Vector3& local) const { return localToWorldMatrix().MultiplyPoint(local); }
-    Vector3 InverseTransformPoint(const Vector3& world) const {
-        return worldToLocalMatrix().MultiplyPoint(world);
-    }
+    Matrix4x4 localToWorldMatrix() const { return WorldMatrix(); }
+    Matrix4x4 worldToLocalMatrix() const { return WorldInverse(); }
+    Vector3 TransformPoint(const Vector3& local) const { return WorldMatrix().MultiplyPoint(local); }
+    Vector3 InverseTransformPoint(const Vector3& world) const { return WorldInverse().MultiplyPoint(world); }
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
 
     Transform* parent() const { return mParent; }
@@ -115,11 +113,13 @@ private:
         Vector3 position;
         Quaternion rotation;
         Vector3 scale = Vector3::one();
-        Matrix4x4 matrix;
     };
     /// The cached world values, recomputed (with the parent's) when stale. Inline: every pose read asks.
     const WorldPose& World() const { return mWorldStale ? RecomputeWorld() : mWorld; }
     const WorldPose& RecomputeWorld() const;
+    /// The world matrix and its inverse, each computed on first use after a change.
+    const Matrix4x4& WorldMatrix() const;
+    const Matrix4x4& WorldInverse() const;
     /// The local values or the parent changed: this subtree's world values are stale. A stale transform's
     /// descendants are all stale too, so the walk stops at one.
     void MarkWorldChanged();
@@ -143,6 +143,7 @@ private:
     // What a move reads and writes comes first, side by side; the inverse, seldom asked for, last.
     Transform* mParent = nullptr;
     mutable bool mWorldStale = true;
+    mutable bool mMatrixStale = true;
     mutable bool mInverseStale = true;
     bool mLayoutTracked = false;
     uint32_t mPoseVersion = 0;
@@ -152,6 +153,7 @@ private:
     Vector3 mLocalScale = Vector3::one();
     std::vector<Transform*> mChildren;
     mutable WorldPose mWorld;
+    mutable Matrix4x4 mWorldMatrix;
     mutable Matrix4x4 mWorldInverse;
     static inline uint64_t sLayoutChanges = 0;
     static inline std::vector<Transform*> sWatchedChanges;
