@@ -2,10 +2,13 @@
 // 1000) in formations made for the benchmark: a mix of every team kind at level 2, in rows over each side's
 // half of the Grass stage, no two bodies overlapping. The real game runs (boot, hub, battle scene, effects,
 // camera, real Bullet and Detour); the player's arrow stops perfect. Reported per battle: wall time per frame
-// (median, p95, mean) and per simulated second, the same on this thread's CPU clock (steadier on a shared
-// machine), and the CPU time of each frame spent inside Bullet's own step (`stepSimulation`), in navigation
-// and in everything else (our own code: game logic, animators, tweens, UI, and the physics world's transform
-// syncs and contact callbacks, also reported apart as "physics glue").
+// (median, p95, mean) and per simulated second, the same on this thread's CPU clock, and the time of each
+// frame spent inside Bullet's own step (`stepSimulation`), in navigation and in everything else (our own
+// code: game logic, animators, tweens, UI, and the physics world's transform syncs and contact callbacks,
+// also reported apart as "physics glue"). The split is taken on the monotonic clock: a read of the thread's
+// CPU clock is a system call of about a microsecond, and the dozen reads a frame's split needs would add
+// several per cent to the smaller battles' own code. Run it pinned to one idle core (taskset) so that wall
+// time is the battle's.
 #include "app/AppOptions.h"
 #include "app/Application.h"
 #include "battle/BattleArrow.h"
@@ -45,11 +48,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 /// Seconds of CPU time this thread has used. On a shared machine the wall clock also counts the time other
-/// programs held the core; the split between the systems is taken on this clock.
+/// programs held the core; the frame's CPU time is reported beside its wall time.
 double ThreadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+/// Seconds on the monotonic clock (a cheap read, unlike the thread's CPU clock).
+double WallSeconds() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 /// Frame-system probes around the physics world (fixed step, order 100) and the navigation agents
@@ -81,7 +89,7 @@ public:
 
 private:
     void Hit() {
-        const double now = ThreadSeconds();
+        const double now = WallSeconds();
         const double since = now - gWatch.mark;
         if (mRole == Role::StopNav) gWatch.nav += since;
         if (mRole == Role::StopPhysics) gWatch.physics += since;
@@ -257,10 +265,31 @@ void Arrange(std::vector<Vantor::RobotBase*> units, bool player) {
     std::abort();
 }
 
+/// Moves each team to the middle of its units, which keep their places: a team's block collider then stands
+/// among its units, as on the grid, instead of every team's block overlapping every other one at the side's
+/// origin (which made hundreds of thousands of pairs that no battle has).
+void CentreTeams(const std::vector<Vantor::RobotTeam*>& teams) {
+    for (Vantor::RobotTeam* team : teams) {
+        std::vector<Vantor::RobotBase*> members =
+            team->gameObject().GetComponentsInChildren<Vantor::RobotBase>(true);
+        if (members.empty()) continue;
+        std::vector<platform::Vector3> places;
+        platform::Vector3 sum;
+        for (const Vantor::RobotBase* unit : members) {
+            places.push_back(unit->transform().position());
+            sum = sum + places.back();
+        }
+        team->transform().SetPosition(sum / static_cast<float>(members.size()));
+        for (size_t i = 0; i < members.size(); ++i)
+            members[i]->transform().SetPosition(places[i]);
+    }
+}
+
 /// N units of one side (whole teams of the mix, so the last team may add a few), arranged in rows.
 void Spawn(int n, bool player, platform::Transform* holder) {
     Vantor::RobotTeamManager& roster = *Vantor::RobotTeamManager::mInstance;
     std::vector<Vantor::RobotBase*> units;
+    std::vector<Vantor::RobotTeam*> teams;
     for (int t = 0; static_cast<int>(units.size()) < n; ++t) {
         const int id = kTeamMix[static_cast<size_t>(t) % kTeamMix.size()];
         Vantor::RobotTeam* team = nullptr;
@@ -277,12 +306,14 @@ void Spawn(int n, bool player, platform::Transform* holder) {
             team = copy->GetComponent<Vantor::RobotTeam>();
         }
         if (!team) continue;
+        teams.push_back(team);
         // An enemy copy has not awoken yet (its holder is inactive): its units are found among its children.
         for (Vantor::RobotBase* unit : team->gameObject().GetComponentsInChildren<Vantor::RobotBase>(true))
             units.push_back(unit);
         if (!player) roster.EnemyTeamRegist(*team);
     }
     Arrange(units, player);
+    CentreTeams(teams);
 }
 
 struct BattleRun {
@@ -312,15 +343,15 @@ BattleRun RunBattle(int n) {
     battle.StartBattle();
     BattleRun run;
     gWatch = {};
-    platform::PhysicsWorld::Get().SetStepClock(&ThreadSeconds);
+    platform::PhysicsWorld::Get().SetStepClock(&WallSeconds);
     const double start = platform::Time::time();
     while (!battle.mIsBattleFinish && platform::Time::time() - start < kMaxGameSeconds) {
-        const Clock::time_point begin = Clock::now();
         const double cpu_begin = ThreadSeconds();
-        gWatch.mark = cpu_begin;
+        const double begin = WallSeconds();
+        gWatch.mark = begin;
         Tick();
+        run.frameSeconds.push_back(WallSeconds() - begin);
         run.frameCpuSeconds.push_back(ThreadSeconds() - cpu_begin);
-        run.frameSeconds.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
     }
     run.gameSeconds = platform::Time::time() - start;
     run.bulletSeconds = platform::PhysicsWorld::Get().bulletSeconds();
@@ -362,7 +393,7 @@ void BM_Battle(benchmark::State& state) {
     const Spread wall = SpreadOf(run.frameSeconds);
     const Spread cpu = SpreadOf(run.frameCpuSeconds);
     const double frames = static_cast<double>(std::max<size_t>(run.frameSeconds.size(), 1));
-    const double own = cpu.total - bullet - nav;
+    const double own = wall.total - bullet - nav;
     state.counters["frames"] = frames;
     state.counters["game_s"] = run.gameSeconds;
     state.counters["finished"] = run.finished ? 1 : 0;
