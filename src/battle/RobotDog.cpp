@@ -53,16 +53,20 @@ void RobotDog::DogFindAttackTarget() {
     if (mEnemyList.empty()) return;
     mEnemyPriorityList.clear();
     mEnemyPriorityList2.clear();
+    // Only the living: the list was taken at the start, and a flung corpse falls through the ground for
+    // ever, so the farthest candidate would soon be a corpse far below the stage and the dog would dive
+    // after it out of the world.
     for (const auto& unit : mEnemyList)
-        if (const RobotBase* robot = unit.get(); robot && robot->mRobotUnitType != RobotUnitType::spear)
+        if (const RobotBase* robot = unit.get();
+            robot && robot->IsLiving() && robot->mRobotUnitType != RobotUnitType::spear)
             mEnemyPriorityList.push_back(unit);
 
     const platform::Vector3 here = transform().position();
     platform::Ref<RobotBase> chosen;
     float offset = 0;
     if (mEnemyPriorityList.empty()) {
-        // Only dogs on the other side: leap at whatever the team's targeting gave us, if anything.
-        if (!mAttackTarget) return;
+        // Only dogs on the other side: leap at whatever the team's targeting gave us, if it still lives.
+        if (!mAttackTarget || !mAttackTarget->IsLiving()) return;
         chosen = mAttackTarget;
     } else {
         size_t pick = Farthest(mEnemyPriorityList, here);

@@ -58,6 +58,38 @@ TEST_F(UnitTest, DogsOfOneTeamLeapAtTheFarthestEnemiesEachAtADifferentOne) {
     EXPECT_FALSE(dogs->mCollider->enabled()) << "the block stays out of the way";
 }
 
+TEST_F(UnitTest, ADogLeapsOnlyAtTheLivingSoNeverAfterACorpseFallingBelowTheStage) {
+    RobotTeam* dogs = PlayerTeam(401, {0, 0, -8});
+    RobotTeam* enemies = EnemyTeam("Officer_101", {{0, 0, 2}, {1, 0, 5}});
+    RobotTeam* enemy_dogs = EnemyTeam("Dog_401", {{3, 0, 4}});
+    RobotDog* dog = Dogs(dogs)[0];
+    dog->mRobotTeam = dogs;
+    dogs->mEnemyTeamList = {enemies};
+    dog->BattleStart();
+    // The farthest enemy dies and its corpse drops far below the ground before the leap.
+    RobotBase* corpse = enemies->Units()[1];
+    corpse->IAmDead();
+    corpse->transform().SetPosition({1, -40, 5});
+    Seconds(3.05f);
+    EXPECT_EQ(dog->mAttackTarget.get(), enemies->Units()[0]);
+    Seconds(1.1f);
+    EXPECT_GT(dog->transform().position().y, -0.5f) << "landed on the stage";
+
+    // Against dogs only, a target that died before the leap is not followed either.
+    RobotDog* other = Dogs(dogs)[1];
+    other->mRobotTeam = dogs;
+    dogs->mEnemyTeamList = {enemy_dogs};
+    other->BattleStart();
+    other->FindAttckTarget(dogs->mEnemyTeamList, true);
+    ASSERT_EQ(other->mAttackTarget.get(), enemy_dogs->Units()[0]);
+    enemy_dogs->Units()[0]->IAmDead();
+    enemy_dogs->Units()[0]->transform().SetPosition({3, -40, 4});
+    const Vector3 idle_at = other->transform().position();
+    Seconds(3.1f);
+    EXPECT_FALSE(other->mDogAttack);
+    EXPECT_NEAR(Vector3::Distance(other->transform().position(), idle_at), 0, 0.05f);
+}
+
 TEST_F(UnitTest, ADogLandsBesideWhereItsTargetStoodAndBitesItEvenIfItDiedMeanwhile) {
     RobotTeam* dogs = PlayerTeam(401, {0, 0, -8});
     RobotTeam* enemies = EnemyTeam("Officer_101", {{2, 0, 6}});
