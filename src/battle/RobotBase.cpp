@@ -83,6 +83,7 @@ void RobotBase::BattleStart() {
     }
     mIsDead = false;
     mStoodDown = false;
+    mFlung = false;
     if (mRobotUnitType != RobotUnitType::spear) FireTrigger("ready");
 }
 
@@ -158,7 +159,10 @@ void RobotBase::Update() {
     if (mIsDead || mIsWin) {
         // Half the field lies dead late in a fight: a corpse already stood down has nothing left to stop,
         // and looking at its agent again every frame would cost a cache miss per corpse.
-        if (mIsDead && mStoodDown && mEnemyInCollider.empty()) return;
+        if (mIsDead && mStoodDown && mEnemyInCollider.empty()) {
+            if (mFlung) StopOnceFallenOut();
+            return;
+        }
         mEnemyInCollider.clear();
         platform::NavMeshAgent* agent = mNavMesh.get();
         if (agent && agent->enabled()) {
@@ -430,8 +434,15 @@ void RobotBase::IAmDead() {
     if (platform::NavMeshAgent* agent = mNavMesh.get()) agent->SetEnabled(false);
     // Without its collider a corpse would sink through the ground; one that was not flung stays where it
     // fell.
+    mFlung = pushed;
     if (!pushed)
         if (platform::Rigidbody* body = mRigidbody.get()) body->SetIsKinematic(true);
+}
+
+void RobotBase::StopOnceFallenOut() {
+    if (UnitTransform().position().y >= kFallOutHeight) return;
+    mFlung = false;
+    if (platform::Rigidbody* body = mRigidbody.get()) body->SetIsKinematic(true);
 }
 
 void RobotBase::PayDeathGold() {

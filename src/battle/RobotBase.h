@@ -54,6 +54,8 @@ public:
     bool mIsWin = false;
     /// Dead, and its own update has since stopped it and switched its agent off; cleared by each death.
     bool mStoodDown = false;
+    /// Dead and flung without a collider: it falls until it leaves the world (see StopOnceFallenOut).
+    bool mFlung = false;
     bool mIsAttacking = false;
     bool IsBattle = false;
     bool mIsRunAway = false;
@@ -223,6 +225,9 @@ protected:
     void PayDeathGold();
     /// The death pose; returns true when the corpse was pushed.
     bool PlayDeathAnimation();
+    /// A flung corpse has no collider and would fall for ever, stepped by the physics every step; once out
+    /// of the world it stops there.
+    void StopOnceFallenOut();
 
     /// Reads the animator's current state into the two flags.
     void LookAtAnimatorState(const platform::Animator& animator);

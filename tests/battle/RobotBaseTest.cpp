@@ -264,6 +264,18 @@ TEST_F(UnitTest, CorpsesThatAreNotFlungStayOnTheGroundAndFlungOnesFlyAwayFromThe
     }
     EXPECT_GT(flung, 0);
     EXPECT_GT(resting, 0);
+
+    // Without a collider a flung corpse falls through the ground; once out of the world it stops there.
+    Frames(120);
+    for (RobotBase* u : enemies->Units()) {
+        if (!u->mMeshAnimator->GetBool("die22")) continue;
+        EXPECT_TRUE(u->mRigidbody->isKinematic());
+        const float y = u->transform().position().y;
+        EXPECT_LT(y, RobotBase::kFallOutHeight);
+        EXPECT_GT(y, RobotBase::kFallOutHeight - 2.0f) << "stopped soon after it left";
+        Frames(10);
+        EXPECT_EQ(u->transform().position().y, y);
+    }
 }
 
 TEST_F(UnitTest, TheBonusTargetPaysPerMeleeHitAndVanishesWithoutACorpse) {
