@@ -411,6 +411,8 @@ void BM_Battle(benchmark::State& state) {
     state.counters["nav_ms_frame"] = 1e3 * nav / frames;
     state.counters["own_ms_frame"] = 1e3 * own / frames;
     state.counters["own_over_bullet"] = bullet > 0 ? own / bullet : 0;
+    // Navigation is Detour's queries and our agents' steering together; counted as ours, the share is this.
+    state.counters["own_nav_over_bullet"] = bullet > 0 ? (own + nav) / bullet : 0;
     platform::Engine::Reset();
     std::filesystem::remove_all(DataDir());
 }
