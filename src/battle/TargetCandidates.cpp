@@ -8,9 +8,10 @@
 namespace Vantor {
 namespace {
 
-/// Teams this small are recounted at every query: as cheap as the bookkeeping, and exact whatever happened
-/// to their units (bosses die their own way).
-constexpr size_t kRecountBelow = 4;
+/// A team of one (a giant, a boss, the bonus target) is recounted at every query: one read, as cheap as the
+/// bookkeeping. Larger teams follow `NoteDeath`, which every death calls: recounting the many teams of two or
+/// three units at every query walked most of the enemy side's units for each search.
+constexpr size_t kRecountBelow = 2;
 
 }  // namespace
 

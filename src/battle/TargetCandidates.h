@@ -18,8 +18,8 @@ class RobotTeam;
 /// (a snapshot of its units, its living count, a cursor at its first living unit and one at its first living
 /// unit nobody has chosen yet), so a query costs about one step per listed team, and the usual one stops at
 /// the first teams. The cursors only move forwards because death and `mIsAttacked` are never undone within a
-/// battle; the living count follows `NoteDeath`, which every death calls (teams of a few units, such as a
-/// boss's, are simply recounted). A team whose unit list changed is indexed again.
+/// battle; the living count follows `NoteDeath`, which every death calls (a team of one, such as a boss's,
+/// is simply recounted). A team whose unit list changed is indexed again.
 class TargetCandidates {
 public:
     /// What the front of the list holds: enough for the spreading rule without counting everything.
