@@ -5,9 +5,10 @@
 //   7
 //                                    and levels 1 to 7, "<BossClass>_<Formation>" for every boss and
 //                                    "AwardBoss_<Formation>" for every bonus target
-//   templates/Enemy/<name>.json      every formation: Wave01-30, Boss01-18, Bonus01-05 (enemy teams holding
-//                                    placeholders named after catalogue entries) and the three formations of
-//                                    BattleBuilder::AddBoss (their boss stands in them, no placeholder)
+//   templates/Enemy/<name>.json      every formation: Wave01-30, chapter 1's steps (Wave02a, ...), Boss01-18,
+//                                    Bonus01-05 (enemy teams holding placeholders named after catalogue
+//                                    entries) and the three formations of BattleBuilder::AddBoss (their boss
+//                                    stands in them, no placeholder)
 //   templates/Stage/<name>.json      the five stage sceneries
 //   animators/Boss_<BossClass>.json  one animator controller per boss class (which attack carries which hit)
 // Unit health and damage come from DIR/tables/robot.csv; the compositions and boss values are those of
@@ -510,6 +511,41 @@ const std::vector<WaveSpec> kWaves = {
      "2x 107, 205, 2x 207, 305, 2x 307, 405, 2x 407, 505, 2x 507, 2x 605, 607, 2x 705, 707, 107, 107"},
 };
 
+/// Chapter 1 climbs from level 11 to 59 a step every wave level (level_01.csv names the step, or the wave
+/// itself where it is one; the comment gives the levels): never weaker than the level before and a little
+/// stronger every level or two, at the pace the bot's army grows, so that no level is a wall and none a
+/// walk-over. A step is its wave with teams raised, lowered, added or taken out (11 and 12 are built from
+/// Wave03's teams); the other chapters play the waves themselves.
+const std::vector<WaveSpec> kSteps = {
+    {"Wave02a", "4x 103, 2x 203, 2x 204, 2x 303, 304, 3x 403"},                                    // 11
+    {"Wave02b", "2x 103, 2x 104, 203, 3x 204, 2x 303, 304, 2x 403"},                               // 12
+    {"Wave03a", "2x 103, 2x 104, 203, 3x 204, 2x 303, 304, 3x 403, 503"},                          // 13
+    {"Wave03b", "2x 103, 2x 104, 2x 203, 2x 204, 2x 303, 304, 3x 403, 2x 503"},                    // 14
+    {"Wave03c", "2x 103, 2x 104, 203, 3x 204, 2x 303, 304, 4x 403, 2x 503"},                       // 16
+    {"Wave03d", "2x 103, 2x 104, 4x 204, 2x 303, 304, 3x 403, 503, 504"},                          // 18
+    {"Wave04a", "2x 103, 104, 203, 2x 204, 303, 2x 304, 2x 403, 404, 3x 503, 504"},                // 19
+    {"Wave04b", "103, 2x 104, 203, 2x 204, 303, 2x 304, 403, 2x 404, 3x 503, 504"},                // 22,23
+    {"Wave04c", "3x 104, 203, 2x 204, 303, 2x 304, 2x 403, 404, 3x 503, 504"},                     // 24
+    {"Wave05a", "3x 104, 3x 204, 2x 304, 2x 403, 2x 404, 3x 503, 504, 602"},                       // 25,26
+    {"Wave05b", "3x 104, 3x 204, 2x 304, 2x 403, 2x 404, 503, 2x 504, 602"},                       // 28,29
+    {"Wave06a", "3x 104, 203, 2x 204, 303, 2x 304, 403, 2x 404, 2x 503, 504, 2x 603"},             // 31,32,33
+    {"Wave06b", "3x 104, 3x 204, 303, 2x 304, 403, 2x 404, 2x 503, 504, 602, 603"},                // 34,35
+    {"Wave06c", "3x 104, 3x 204, 303, 2x 304, 403, 2x 404, 503, 2x 504, 2x 603"},                  // 36
+    {"Wave07a", "103, 2x 104, 3x 204, 3x 304, 403, 3x 404, 503, 504, 2x 604"},                     // 38,39
+    {"Wave07b", "3x 104, 3x 204, 3x 304, 2x 403, 2x 404, 503, 504, 2x 604"},                       // 41
+    {"Wave07c", "3x 104, 3x 204, 3x 304, 403, 3x 404, 503, 504, 603, 604"},                        // 42
+    {"Wave08a", "3x 104, 3x 204, 3x 304, 403, 3x 404, 3x 503, 2x 604"},                            // 43,44
+    {"Wave08b", "3x 104, 3x 204, 3x 304, 403, 3x 404, 2x 503, 504, 603, 604"},                     // 45,46
+    {"Wave08c", "3x 104, 3x 204, 3x 304, 403, 3x 404, 3x 503, 504, 2x 604"},                       // 48,49
+    {"Wave09a", "2x 104, 105, 3x 204, 3x 304, 403, 404, 3x 503, 2x 504, 2x 604, 2x 703"},          // 51
+    {"Wave09b", "2x 104, 105, 3x 204, 3x 304, 2x 404, 4x 503, 2x 504, 2x 604, 2x 703"},            // 52
+    {"Wave09c", "2x 104, 105, 3x 204, 3x 304, 403, 2x 404, 3x 503, 504, 505, 2x 604, 2x 703"},     // 53
+    {"Wave09d", "2x 104, 105, 3x 204, 3x 304, 2x 404, 4x 503, 2x 505, 2x 604, 2x 703"},            // 54
+    {"Wave10a", "2x 104, 2x 105, 3x 204, 3x 304, 2x 404, 503, 3x 504, 505, 2x 604, 2x 703"},       // 56
+    {"Wave10b", "2x 104, 2x 105, 3x 204, 3x 304, 404, 405, 503, 2x 504, 2x 505, 2x 604, 2x 703"},  // 58
+    {"Wave10c", "2x 104, 2x 105, 3x 204, 3x 304, 404, 405, 503, 504, 3x 505, 2x 604, 2x 703"},     // 59
+};
+
 struct BossSpec {
     const char* name;
     const char* bossClass;
@@ -520,15 +556,15 @@ struct BossSpec {
 
 const std::vector<BossSpec> kBosses = {
     {"Boss01", "RobotGolem", 3500, 177, "101, 102"},
-    {"Boss02", "BossMetalon", 14000, 1200,
+    {"Boss02", "BossMetalon", 11700, 1000,
      "2x 103, 2x 104, 2x 203, 2x 204, 2x 303, 304, 2x 403, 404, 2x 503"},
-    {"Boss03", "BossToonLizard", 14000, 1100,
+    {"Boss03", "BossToonLizard", 12300, 980,
      "2x 103, 2x 104, 2x 203, 2x 204, 2x 303, 304, 2x 403, 404, 2x 503"},
-    {"Boss04", "BossSpiderlingVenom", 12000, 3400,
+    {"Boss04", "BossSpiderlingVenom", 11800, 3350,
      "3x 104, 3x 204, 2x 304, 2x 403, 2x 404, 3x 503, 504, 602"},
-    {"Boss05", "RobotFireDemon", 13000, 2300,
+    {"Boss05", "RobotFireDemon", 10000, 1620,
      "3x 104, 3x 204, 303, 2x 304, 403, 2x 404, 2x 503, 504, 2x 603"},
-    {"Boss06", "BossAlienSerpent", 14000, 6500,
+    {"Boss06", "BossAlienSerpent", 13700, 6350,
      "2x 104, 105, 3x 204, 3x 304, 2x 404, 3x 503, 2x 504, 2x 604, 2x 703"},
     {"Boss07", "BossAlienHorror", 63800, 3098, "2x 104, 105, 2x 204, 205, 2x 304, 305"},
     {"Boss08", "BossRobot", 84500, 3771, "104, 2x 105, 204, 2x 205, 304, 2x 305"},
@@ -901,6 +937,19 @@ void Generate(const std::filesystem::path& data) {
         const Strength s = StrengthOf(teams);
         if (s.hp <= last_hp)
             throw std::runtime_error(std::string(w.name) + " is not stronger than the wave before");
+        last_hp = s.hp;
+        std::cout << w.name << ": " << teams.size() << " teams, " << s.units << " units, health " << s.hp
+                  << ", damage " << s.damage << "\n";
+        WriteFile(templates / "Enemy" / (std::string(w.name) + ".json"),
+                  Formation(w.name, FormationTeams(teams)));
+    }
+
+    last_hp = 0;
+    for (const WaveSpec& w : kSteps) {
+        const std::vector<int> teams = Teams(w.teams);
+        const Strength s = StrengthOf(teams);
+        if (s.hp <= last_hp)
+            throw std::runtime_error(std::string(w.name) + " is not stronger than the step before");
         last_hp = s.hp;
         std::cout << w.name << ": " << teams.size() << " teams, " << s.units << " units, health " << s.hp
                   << ", damage " << s.damage << "\n";

@@ -161,6 +161,32 @@ TEST_F(BattleContentTest, WavesFieldTheTunedTeamsAndEachIsStrongerThanTheLast) {
     }
 }
 
+TEST_F(BattleContentTest, ChapterOneClimbsWithoutWallsFromLevelElevenOn) {
+    // From level 11 every wave level fields at least the health of the wave level before it and at most
+    // 15 % more: the army grows a little every battle, so a big step would stop a player for tries on end.
+    LoadLevelTable(0);
+    double last = 0;
+    int last_level = 0;
+    for (size_t i = 0; i < mConfig->mLevelConfig.size(); ++i) {
+        const int level = static_cast<int>(i) + 1;
+        const ConfigManager::LevelConfig& row = mConfig->mLevelConfig[i];
+        if (!row.mBossName.empty() || level % 10 == 0) continue;
+        const GameObject* formation =
+            platform::Resources::TryLoad(BattleBuilder::kEnemyPrefix + row.mEnemyName);
+        ASSERT_NE(formation, nullptr) << row.mEnemyName;
+        double hp = 0;
+        for (const RobotBase* unit : Units(*formation))
+            hp += unit->mHP;
+        if (level > 11) {
+            EXPECT_GE(hp, last) << "level " << level << " (" << row.mEnemyName << ") after " << last_level;
+            EXPECT_LE(hp, 1.15 * last)
+                << "level " << level << " (" << row.mEnemyName << ") after " << last_level;
+        }
+        last = hp;
+        last_level = level;
+    }
+}
+
 TEST_F(BattleContentTest, BossAndBonusFormationsHoldTheirLeaderWithItsOwnValues) {
     struct LeaderCase {
         const char* formation;
@@ -266,6 +292,6 @@ TEST_F(BattleContentTest, TheCommittedContentIsWhatTheGeneratorWrites) {
             EXPECT_TRUE(written.count(entry.path().filename().string()))
                 << entry.path() << " is not generated";
     }
-    EXPECT_EQ(compared, 72 + 56 + 5 + 8);
+    EXPECT_EQ(compared, 72 + 56 + 27 + 5 + 8);  // units, formations, chapter 1's steps, stages, bosses
     std::filesystem::remove_all(out);
 }

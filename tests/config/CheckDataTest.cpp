@@ -95,11 +95,11 @@ TEST(CheckData, NamesThatResolveToNoTemplateAreReported) {
     std::vector<std::string> asked;
     auto problems = ConfigManager::CheckAllData(ShippedRoot(), [&](const std::string& path) {
         asked.push_back(path);
-        return path != "Enemy/Wave03" && path != "Stage/Snow";
+        return path != "Enemy/Wave03a" && path != "Stage/Snow";
     });
     EXPECT_EQ(asked.size(), 5u * 60u * 2u);
     EXPECT_NE(std::find(problems.begin(), problems.end(),
-                        "tables/level_01.csv: level 13: \"Enemy/Wave03\" names no template"),
+                        "tables/level_01.csv: level 13: \"Enemy/Wave03a\" names no template"),
               problems.end());
     EXPECT_NE(std::find(problems.begin(), problems.end(),
                         "tables/level_03.csv: level 1: \"Stage/Snow\" names no template"),
