@@ -24,6 +24,9 @@ constexpr float kArrival = 0.05f;
 constexpr float kTargetSlack = 0.25f;
 // Pushed this far off its path, the agent plans from where it is.
 constexpr float kOffPath = 1.0f;
+// A body can be pushed off the mesh onto ground the mesh does not cover (the mesh keeps clear of the
+// ground's edges): a destination this close beyond the mesh is walked to straight from the path's end.
+constexpr float kOffMeshReach = 1.5f;
 
 float Flat(const Vector3& a, const Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -208,14 +211,13 @@ void NavMeshAgent::Steer(float dt) {
                 mRemaining += Flat(from, V(p.corridor.getTarget()));
             const float left = mRemaining - std::max(mStoppingDistance, kArrival);
             if (n > 0 && left > 0.0f && !mStopped) {
-                const Vector3 corner = V(p.corners);
-                Vector3 dir{corner.x - pos.x, 0.0f, corner.z - pos.z};
-                dir = dir.normalized();
-                // Brake so as to stop at the end, and never overshoot it within one frame.
-                float v = mSpeed;
-                if (mAcceleration > 0.0f) v = std::min(v, std::sqrt(2.0f * mAcceleration * left));
-                if (dt > 0.0f) v = std::min(v, left / dt);
-                mDesired = dir * v;
+                mDesired = Approach(pos, V(p.corners), left, dt);
+            } else if (!mStopped && DrivenBody() && mPathStatus == NavMeshPathStatus::Complete) {
+                // At the mesh's end of the path, short of a destination just beyond it: on, straight.
+                const float gap = Flat(mDestination, V(p.corridor.getTarget()));
+                const float beyond = Flat(pos, mDestination) - std::max(mStoppingDistance, kArrival);
+                if (gap > kArrival && gap <= kOffMeshReach && beyond > 0.0f)
+                    mDesired = Approach(pos, mDestination, beyond, dt);
             }
         }
     }
@@ -232,6 +234,16 @@ void NavMeshAgent::Steer(float dt) {
         }
     }
     Turn(dt);
+}
+
+Vector3 NavMeshAgent::Approach(const Vector3& from, const Vector3& towards, float left, float dt) const {
+    Vector3 dir{towards.x - from.x, 0.0f, towards.z - from.z};
+    dir = dir.normalized();
+    // Brake so as to stop at the end, and never overshoot it within one frame.
+    float v = mSpeed;
+    if (mAcceleration > 0.0f) v = std::min(v, std::sqrt(2.0f * mAcceleration * left));
+    if (dt > 0.0f) v = std::min(v, left / dt);
+    return dir * v;
 }
 
 void NavMeshAgent::Drive(float step) {

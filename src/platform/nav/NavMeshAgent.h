@@ -76,6 +76,8 @@ private:
     friend class NavAgentSystem;
     struct Path;
     void Steer(float dt);
+    /// The velocity that heads for `towards` and brakes to stop `left` metres on.
+    Vector3 Approach(const Vector3& from, const Vector3& towards, float left, float dt) const;
     void Drive(float step);
     bool Plan();
     void FollowDestination();

@@ -72,6 +72,33 @@ TEST_F(Agents, DestinationOffTheMeshSnapsToItsNearestPoint) {
     EXPECT_LT(a.remainingDistance(), 0.1f);
 }
 
+// Pushed bodies can end up on ground the mesh does not cover (it keeps clear of the ground's edges): a body
+// sent to one just beyond the mesh walks on to it, so that a melee unit reaches a target standing there.
+TEST_F(Agents, ABodyWalksOnToADestinationJustBeyondTheMeshButNotFarOffIt) {
+    BuildStage(0.4f);
+    platform::GameObject* ground = platform::GameObject::Create("ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<platform::BoxCollider>().SetSize({34, 1, 34});  // 2 m wider than the mesh's ground
+    const float edge = 15.0f - 0.4f - 0.25f;                             // the mesh's edge (see above)
+    struct Case {
+        float x;
+        bool body;
+        float expected;
+    };
+    for (const Case c : {Case{edge + 1.0f, true, edge + 1.0f}, Case{edge + 1.0f, false, edge},
+                         Case{edge + 2.5f, true, edge}}) {
+        NavMeshAgent& a = Unit({8, 0, -10}, c.body);
+        a.SetSpeed(4.0f);
+        ASSERT_TRUE(a.SetDestination({c.x, 0, -10}));
+        Frames(30 * 4);
+        EXPECT_NEAR(a.transform().position().x, c.expected, 0.2f) << c.x << (c.body ? " body" : " no body");
+        EXPECT_NEAR(a.transform().position().y, 0.0f, 0.05f);
+        EXPECT_LT(a.velocity().magnitude(), 0.2f);
+        platform::GameObject::Destroy(&a.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(Agents, AgentChasesATargetThatMovesEveryFrameEvenRoundTheWall) {
     BuildStage(0.4f);
     NavMeshAgent& a = Unit({0, 0, -8}, false);
