@@ -147,18 +147,15 @@ void RobotTeam::UpdateTarget() {
     // candidate draws no random number).
     const bool change_due = platform::Time::time() - mLastFindTargetTime >= kChangeTargetSeconds;
 
-    // One walk gathers everything: the living units' centre, the last target in list order (dead or
-    // alive), and whether the check would ask anybody at all. Usually nobody lacks a target, and the
-    // check's own walk is skipped.
+    // One walk over the living gathers their centre and whether the check would ask anybody at all
+    // (usually nobody lacks a target, and the check's own walk is skipped); the last target in list order,
+    // dead or alive, is found from the back, where it usually is the last unit's.
     platform::Vector3 sum;
     int count = 0;
-    const RobotBase* last_target = nullptr;
     bool someone_searches = false;
     for (const auto& ref : mRobotList) {
         const RobotBase* unit = ref.get();
-        if (!unit) continue;
-        if (const RobotBase* target = unit->mAttackTarget.get()) last_target = target;
-        if (unit->mIsDead) continue;
+        if (!unit || unit->mIsDead) continue;
         if (change_due && !someone_searches && NeedsTarget(*unit)) someone_searches = true;
         if (!unit->IsLiving()) continue;
         sum += unit->UnitTransform().position();
@@ -167,6 +164,7 @@ void RobotTeam::UpdateTarget() {
     mIsAllDead = count == 0;
     if (count > 0) mTeamMemberCenter = sum / static_cast<float>(count);
 
+    const RobotBase* last_target = LastTarget();
     if (change_due && last_target && someone_searches) {
         ChangeTarget();
         last_target = LastTarget();

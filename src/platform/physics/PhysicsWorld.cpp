@@ -15,6 +15,7 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -383,9 +384,10 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> freeWatches;
     std::vector<Transform*> changed;
     std::vector<PhysicsBody*> restless;
-    std::vector<PhysicsBody*> visit;  // the bodies this step looks at, in slot order
-    bool visitAll = true;             // this step walks every body (see PushTransforms)
-    float pushStep = 0;               // the length of the last step
+    std::vector<PhysicsBody*> visit;                          // the bodies this step looks at, in slot order
+    std::vector<std::pair<size_t, PhysicsBody*>> visitOrder;  // scratch for sorting `visit`
+    bool visitAll = true;  // this step walks every body (see PushTransforms)
+    float pushStep = 0;    // the length of the last step
     uint32_t visitStamp = 0;
     // What contact collection needs of each proxy, side by side. A Bullet object carries its proxy's index
     // here as its second user index (a body: while it has a single solid), so that collecting a step's
@@ -783,8 +785,14 @@ struct PhysicsWorld::Impl {
             if (t && t->poseWatch() != 0)
                 for (PhysicsBody* b : watches[t->poseWatch() - 1])
                     add(b);
-        std::sort(visit.begin(), visit.end(),
-                  [](const PhysicsBody* x, const PhysicsBody* y) { return x->slot < y->slot; });
+        // By slot, read once each: comparing through the pointers would touch every body again and again.
+        visitOrder.clear();
+        for (PhysicsBody* b : visit)
+            visitOrder.emplace_back(b->slot, b);
+        std::sort(visitOrder.begin(), visitOrder.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (size_t i = 0; i < visit.size(); ++i)
+            visit[i] = visitOrder[i].second;
     }
 
     // After a step's pull: the restless ones are those just visited that still are, and any marked since.
