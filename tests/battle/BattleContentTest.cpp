@@ -292,6 +292,6 @@ TEST_F(BattleContentTest, TheCommittedContentIsWhatTheGeneratorWrites) {
             EXPECT_TRUE(written.count(entry.path().filename().string()))
                 << entry.path() << " is not generated";
     }
-    EXPECT_EQ(compared, 72 + 56 + 27 + 5 + 8);  // units, formations, chapter 1's steps, stages, bosses
+    EXPECT_EQ(compared, 72 + 56 + 25 + 5 + 8);  // units, formations, chapter 1's steps, stages, bosses
     std::filesystem::remove_all(out);
 }
