@@ -917,6 +917,23 @@ Strength StrengthOf(const std::vector<int>& teams) {
     return s;
 }
 
+/// Writes a list of formations that must each be stronger than the one before (by total health), printing
+/// their strength; `what` names an entry in the error.
+void WriteClimb(const std::filesystem::path& templates, const std::vector<WaveSpec>& list, const char* what) {
+    double last_hp = 0;
+    for (const WaveSpec& w : list) {
+        const std::vector<int> teams = Teams(w.teams);
+        const Strength s = StrengthOf(teams);
+        if (s.hp <= last_hp)
+            throw std::runtime_error(std::string(w.name) + " is not stronger than the " + what + " before");
+        last_hp = s.hp;
+        std::cout << w.name << ": " << teams.size() << " teams, " << s.units << " units, health " << s.hp
+                  << ", damage " << s.damage << "\n";
+        WriteFile(templates / "Enemy" / (std::string(w.name) + ".json"),
+                  Formation(w.name, FormationTeams(teams)));
+    }
+}
+
 void Generate(const std::filesystem::path& data) {
     const std::filesystem::path templates = data / "templates";
     // The folders are the generator's: stale files of renamed entries must not linger.
@@ -929,31 +946,8 @@ void Generate(const std::filesystem::path& data) {
             WriteFile(templates / "EnemyUnit" / (UnitName(id) + ".json"), EnemyUnit(id));
         }
 
-    double last_hp = 0;
-    for (const WaveSpec& w : kWaves) {
-        const std::vector<int> teams = Teams(w.teams);
-        const Strength s = StrengthOf(teams);
-        if (s.hp <= last_hp)
-            throw std::runtime_error(std::string(w.name) + " is not stronger than the wave before");
-        last_hp = s.hp;
-        std::cout << w.name << ": " << teams.size() << " teams, " << s.units << " units, health " << s.hp
-                  << ", damage " << s.damage << "\n";
-        WriteFile(templates / "Enemy" / (std::string(w.name) + ".json"),
-                  Formation(w.name, FormationTeams(teams)));
-    }
-
-    last_hp = 0;
-    for (const WaveSpec& w : kSteps) {
-        const std::vector<int> teams = Teams(w.teams);
-        const Strength s = StrengthOf(teams);
-        if (s.hp <= last_hp)
-            throw std::runtime_error(std::string(w.name) + " is not stronger than the step before");
-        last_hp = s.hp;
-        std::cout << w.name << ": " << teams.size() << " teams, " << s.units << " units, health " << s.hp
-                  << ", damage " << s.damage << "\n";
-        WriteFile(templates / "Enemy" / (std::string(w.name) + ".json"),
-                  Formation(w.name, FormationTeams(teams)));
-    }
+    WriteClimb(templates, kWaves, "wave");
+    WriteClimb(templates, kSteps, "step");
 
     for (const BossSpec& b : kBosses) {
         const std::string unit = std::string(b.bossClass) + "_" + b.name;
