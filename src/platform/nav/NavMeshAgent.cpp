@@ -70,12 +70,19 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     mDestination = target;
     mHasDestination = true;
     if (!NavMeshState::Get().built() || mSlot < 0) return false;
-    FollowDestination();
+    mFollowPending = true;
     return true;
+}
+
+void NavMeshAgent::SettleDestination() {
+    if (!mFollowPending) return;
+    mFollowPending = false;
+    if (mHasDestination && NavMeshState::Get().built()) FollowDestination();
 }
 
 void NavMeshAgent::ResetPath() {
     mHasDestination = false;
+    mFollowPending = false;
     mPlanned = false;
     mPathStatus = NavMeshPathStatus::Invalid;
     mRemaining = 0.0f;
@@ -92,10 +99,13 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 }
 
 bool NavMeshAgent::hasPath() const {
+    // A destination set this frame is planned when first asked about (the agent itself is not const).
+    const_cast<NavMeshAgent*>(this)->SettleDestination();
     return mHasDestination && mPlanned;
 }
 
 NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    const_cast<NavMeshAgent*>(this)->SettleDestination();
     return mPlanned ? mPathStatus : NavMeshPathStatus::Invalid;
 }
 
@@ -183,6 +193,7 @@ void NavMeshAgent::FollowDestination() {
 void NavMeshAgent::Steer(float dt) {
     // A body added or replaced after OnEnable is found here; a live one stays the first one.
     if (!mBody) mBody = Ref<Rigidbody>(GetComponent<Rigidbody>());
+    SettleDestination();
     NavMeshState& state = NavMeshState::Get();
     Path& p = *mPath;
     mDesired = {};

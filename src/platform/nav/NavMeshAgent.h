@@ -19,7 +19,9 @@ class Rigidbody;
 ///
 /// Paths are re-planned only when the destination moves further than `repathDistance` from where the path
 /// was planned to (or slides behind a wall, or the agent is pushed off its path), so hundreds of agents
-/// can chase moving targets every frame; a clear straight line needs no search at all.
+/// can chase moving targets every frame; a clear straight line needs no search at all. A new destination
+/// is taken up when the agents steer (after the frame's updates) or when the path is first asked about,
+/// so a destination set several times in a frame is followed once.
 class NavMeshAgent : public ComponentT<NavMeshAgent> {
 public:
     NavMeshAgent();
@@ -80,6 +82,8 @@ private:
     Vector3 Approach(const Vector3& from, const Vector3& towards, float left, float dt) const;
     void Drive(float step);
     bool Plan();
+    /// Takes up a destination set since the agent last steered.
+    void SettleDestination();
     void FollowDestination();
     void Turn(float dt);
     bool MeshHeight(float& y) const;
@@ -93,6 +97,7 @@ private:
     bool mUpdateRotation = true;
     bool mStopped = false;
     bool mHasDestination = false;
+    bool mFollowPending = false;  // a destination set since the last SettleDestination
     Vector3 mDestination;
     // The plan's own state sits here, beside the destination, rather than in the corridor's large block:
     // a unit asks for its destination every frame, and most asks find the plan still good.
