@@ -356,12 +356,86 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.0f) return 0;
         const bool first = w0->getCollisionObject() != query;
-        PhysicsProxy* p =
-            first ? ProxyOf(w0->getCollisionObject(), index0) : ProxyOf(w1->getCollisionObject(), index1);
-        if (!p || p->queryStamp == stamp || !Passes(*p, mask, triggers)) return 0;
+        Report(first ? ProxyOf(w0->getCollisionObject(), index0) : ProxyOf(w1->getCollisionObject(), index1));
+        return 0;
+    }
+    void Report(PhysicsProxy* p) {
+        if (!p || p->queryStamp == stamp || !Passes(*p, mask, triggers)) return;
         p->queryStamp = stamp;
         out.push_back(p->collider);
-        return 0;
+    }
+};
+
+enum class Touch { No, Yes, Unknown };
+
+// Whether a sphere touches a shape, by the closed form of what Bullet's closest-point query finds for the
+// pair: the sphere-sphere test's own arithmetic, and for a capsule the distance to its segment (Bullet's
+// query finds it by GJK, to within rounding). Other shapes are left to Bullet: its query for a box also
+// counts points of slightly turned copies of it.
+Touch SphereTouches(const btVector3& centre, btScalar radius, const btCollisionShape& shape,
+                    const btTransform& pose) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE: {
+            const btScalar len = (centre - pose.getOrigin()).length();
+            const btScalar reach = radius + static_cast<const btSphereShape&>(shape).getRadius();
+            return len - reach <= 0 ? Touch::Yes : Touch::No;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            const btVector3 axis = pose.getBasis().getColumn(capsule.getUpAxis());
+            const btScalar half = capsule.getHalfHeight();
+            const btVector3 rel = centre - pose.getOrigin();
+            const btScalar along = btMax(-half, btMin(half, rel.dot(axis)));
+            const btScalar reach = radius + capsule.getRadius();
+            return (rel - axis * along).length2() <= reach * reach ? Touch::Yes : Touch::No;
+        }
+        default:
+            return Touch::Unknown;
+    }
+}
+
+// OverlapSphere's walk over the broadphase's candidates: the closed forms where they apply, Bullet's
+// query (the same one contactTest runs) for the rest. Bullet's query builds and frees a collision
+// algorithm and a contact manifold per candidate, which cost more than the test itself.
+struct SphereOverlap final : btBroadphaseAabbCallback {
+    btCollisionWorld& world;
+    btCollisionObject& query;
+    OverlapCallback& result;
+    btVector3 centre;
+    btScalar radius;
+    SphereOverlap(btCollisionWorld& world_, btCollisionObject& query_, OverlapCallback& result_)
+        : world(world_),
+          query(query_),
+          result(result_),
+          centre(query_.getWorldTransform().getOrigin()),
+          radius(static_cast<const btSphereShape*>(query_.getCollisionShape())->getRadius()) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (co == &query || !result.needsCollision(co->getBroadphaseHandle())) return true;
+        const btCollisionShape& shape = *co->getCollisionShape();
+        const btTransform& pose = co->getWorldTransform();
+        if (!shape.isCompound()) {
+            const Touch t = SphereTouches(centre, radius, shape, pose);
+            if (t == Touch::Unknown)
+                world.contactPairTest(&query, co, result);
+            else if (t == Touch::Yes)
+                result.Report(ProxyOf(co, -1));
+            return true;
+        }
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        const int n = compound.getNumChildShapes();
+        for (int i = 0; i < n; ++i)
+            if (compound.getChildShape(i)->getShapeType() != SPHERE_SHAPE_PROXYTYPE &&
+                compound.getChildShape(i)->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
+                world.contactPairTest(&query, co, result);
+                return true;
+            }
+        for (int i = 0; i < n; ++i)
+            if (SphereTouches(centre, radius, *compound.getChildShape(i),
+                              pose * compound.getChildTransform(i)) == Touch::Yes)
+                result.Report(ProxyOf(co, i));
+        return true;
     }
 };
 
@@ -1305,7 +1379,10 @@ int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, uint32_t la
     bt.querySphere.setUnscaledRadius(radius);
     bt.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCallback cb(&bt.queryObject, layer_mask, triggers, ++w.queryStamp, out);
-    w.world().contactTest(&bt.queryObject, cb);
+    btVector3 lo, hi;
+    bt.querySphere.getAabb(bt.queryObject.getWorldTransform(), lo, hi);
+    SphereOverlap walk(w.world(), bt.queryObject, cb);
+    w.world().getBroadphase()->aabbTest(lo, hi, walk);
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return static_cast<int>(out.size());

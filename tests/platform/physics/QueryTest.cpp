@@ -2,6 +2,12 @@
 
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <tuple>
+#include <utility>
+
 using namespace platform;
 
 using Queries = PhysicsTest;
@@ -68,6 +74,104 @@ TEST_F(Queries, OverlapSphereFillsTheCallersVectorByMaskInCreationOrder) {
     EXPECT_EQ(found[1], a1->GetComponent<SphereCollider>());
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.2f, LayerMask::kEverything, found), 0);
     EXPECT_TRUE(found.empty());
+}
+
+namespace {
+
+// A capsule as a segment and a radius, in world space.
+struct Capsule {
+    Vector3 a, b;
+    float radius;
+};
+
+float SegmentDistance(const Vector3& p, const Capsule& c) {
+    const Vector3 ab = c.b - c.a;
+    const float len2 = Vector3::Dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(Vector3::Dot(p - c.a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return (p - (c.a + ab * t)).magnitude();
+}
+
+}  // namespace
+
+TEST_F(Queries, OverlapSphereFindsCapsulesAndSpheresByTheirTrueShapeAlsoInsideACompoundBody) {
+    // A standing capsule scaled up, a lying one (axis x, turned about y), a body of two capsules on child
+    // objects (a compound shape), a sphere on a body and a static sphere.
+    GameObject* standing = GameObject::Create("standing");
+    standing->transform().SetPosition({0, 1, 0});
+    standing->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+    standing->AddComponent<Rigidbody>();
+    auto& standingCapsule = standing->AddComponent<CapsuleCollider>();
+    standingCapsule.SetRadius(0.4f);
+    standingCapsule.SetHeight(2.0f);
+    standingCapsule.SetCenter({0, 0.2f, 0});
+
+    GameObject* lying = GameObject::Create("lying");
+    lying->transform().SetPosition({3, 0.5f, 0});
+    lying->transform().SetRotation(Quaternion::AngleAxis(30, {0, 1, 0}));
+    auto& lyingCapsule = lying->AddComponent<CapsuleCollider>();
+    lyingCapsule.SetRadius(0.3f);
+    lyingCapsule.SetHeight(3.0f);
+    lyingCapsule.SetDirection(0);
+
+    GameObject* pair = GameObject::Create("pair");
+    pair->transform().SetPosition({-3, 1, 1});
+    pair->transform().SetRotation(Quaternion::AngleAxis(45, {0, 0, 1}));
+    pair->AddComponent<Rigidbody>();
+    std::vector<CapsuleCollider*> pairCapsules;
+    for (float x : {-0.6f, 0.6f}) {
+        GameObject* part = GameObject::Create("part", &pair->transform());
+        part->transform().SetLocalPosition({x, 0, 0});
+        auto& c = part->AddComponent<CapsuleCollider>();
+        c.SetRadius(0.25f);
+        c.SetHeight(1.5f);
+        c.SetDirection(2);
+        pairCapsules.push_back(&c);
+    }
+    GameObject* ball = Ball("ball", {0, 0.5f, 3}, 0.6f);
+    GameObject* rock = GameObject::Create("rock");
+    rock->transform().SetPosition({0, 0.5f, -3});
+    rock->AddComponent<SphereCollider>().SetRadius(0.8f);
+    Physics::SyncTransforms();
+
+    // The same shapes written out: segment ends in world space (half lengths in metres) and radii.
+    const auto along = [](GameObject* go, const Vector3& local_axis, const Vector3& centre, float half) {
+        const Vector3 mid = go->transform().TransformPoint(centre);
+        const Vector3 dir = go->transform().TransformDirection(local_axis);
+        return std::pair{mid - dir * half, mid + dir * half};
+    };
+    std::vector<std::pair<Collider*, Capsule>> truth;
+    {
+        // Scaled 1.5: radius 0.6, and the straight middle 1.5 x 2 - 2 x 0.6 long.
+        auto [a, b] = along(standing, {0, 1, 0}, {0, 0.2f, 0}, (3.0f - 1.2f) / 2);
+        truth.push_back({&standingCapsule, {a, b, 0.6f}});
+        std::tie(a, b) = along(lying, {1, 0, 0}, {}, (3.0f - 0.6f) / 2);
+        truth.push_back({&lyingCapsule, {a, b, 0.3f}});
+        for (CapsuleCollider* c : pairCapsules) {
+            std::tie(a, b) = along(&c->gameObject(), {0, 0, 1}, {}, (1.5f - 0.5f) / 2);
+            truth.push_back({c, {a, b, 0.25f}});
+        }
+        truth.push_back({ball->GetComponent<SphereCollider>(), {{0, 0.5f, 3}, {0, 0.5f, 3}, 0.6f}});
+        truth.push_back({rock->GetComponent<SphereCollider>(), {{0, 0.5f, -3}, {0, 0.5f, -3}, 0.8f}});
+    }
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coord(-5.0f, 5.0f), height(-1.0f, 3.0f), size(0.05f, 1.5f);
+    std::vector<Collider*> found;
+    int touches = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector3 centre{coord(random), height(random), coord(random)};
+        const float radius = size(random);
+        Physics::OverlapSphere(centre, radius, LayerMask::kEverything, found);
+        for (const auto& [collider, shape] : truth) {
+            const float gap = SegmentDistance(centre, shape) - shape.radius - radius;
+            if (std::fabs(gap) < 1e-3f) continue;  // too close to call in single precision
+            const bool listed = std::find(found.begin(), found.end(), collider) != found.end();
+            EXPECT_EQ(listed, gap < 0) << collider->gameObject().name() << " at " << centre.x << ","
+                                       << centre.y << "," << centre.z << " r " << radius << " gap " << gap;
+            touches += gap < 0;
+        }
+    }
+    EXPECT_GT(touches, 300);  // the sweep did test overlaps, not only misses
 }
 
 TEST_F(Queries, CollidersMovedByTheirTransformAreFoundAtTheirNewPlaceAfterAStep) {
