@@ -368,10 +368,15 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 enum class Touch { No, Yes, Unknown };
 
+bool ClosedForm(int shape_type) {
+    return shape_type == SPHERE_SHAPE_PROXYTYPE || shape_type == CAPSULE_SHAPE_PROXYTYPE ||
+           shape_type == BOX_SHAPE_PROXYTYPE;
+}
+
 // Whether a sphere touches a shape, by the closed form of what Bullet's closest-point query finds for the
-// pair: the sphere-sphere test's own arithmetic, and for a capsule the distance to its segment (Bullet's
-// query finds it by GJK, to within rounding). Other shapes are left to Bullet: its query for a box also
-// counts points of slightly turned copies of it.
+// pair: the sphere-sphere test's own arithmetic; for a capsule the distance to its segment, for a box the
+// distance to its core (the box less its margin, which rounds its edges), which Bullet's query finds by GJK
+// to within rounding. Other shapes are left to Bullet.
 Touch SphereTouches(const btVector3& centre, btScalar radius, const btCollisionShape& shape,
                     const btTransform& pose) {
     switch (shape.getShapeType()) {
@@ -389,9 +394,20 @@ Touch SphereTouches(const btVector3& centre, btScalar radius, const btCollisionS
             const btScalar reach = radius + capsule.getRadius();
             return (rel - axis * along).length2() <= reach * reach ? Touch::Yes : Touch::No;
         }
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            const btVector3& half = box.getHalfExtentsWithoutMargin();
+            const btVector3 rel = pose.invXform(centre);
+            btVector3 nearest = rel;
+            nearest.setMax(-half);
+            nearest.setMin(half);
+            const btScalar reach = radius + box.getMargin();
+            return (rel - nearest).length2() <= reach * reach ? Touch::Yes : Touch::No;
+        }
         default:
-            return Touch::Unknown;
+            break;
     }
+    return Touch::Unknown;
 }
 
 // OverlapSphere's walk over the broadphase's candidates: the closed forms where they apply, Bullet's
@@ -426,8 +442,7 @@ struct SphereOverlap final : btBroadphaseAabbCallback {
         const auto& compound = static_cast<const btCompoundShape&>(shape);
         const int n = compound.getNumChildShapes();
         for (int i = 0; i < n; ++i)
-            if (compound.getChildShape(i)->getShapeType() != SPHERE_SHAPE_PROXYTYPE &&
-                compound.getChildShape(i)->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
+            if (!ClosedForm(compound.getChildShape(i)->getShapeType())) {
                 world.contactPairTest(&query, co, result);
                 return true;
             }

@@ -93,9 +93,10 @@ float SegmentDistance(const Vector3& p, const Capsule& c) {
 
 }  // namespace
 
-TEST_F(Queries, OverlapSphereFindsCapsulesAndSpheresByTheirTrueShapeAlsoInsideACompoundBody) {
+TEST_F(Queries, OverlapSphereFindsCapsulesSpheresAndBoxesByTheirTrueShapeAlsoInsideACompoundBody) {
     // A standing capsule scaled up, a lying one (axis x, turned about y), a body of two capsules on child
-    // objects (a compound shape), a sphere on a body and a static sphere.
+    // objects (a compound shape), a sphere on a body, a static sphere, a turned static box and a thin box
+    // riding on the compound body.
     GameObject* standing = GameObject::Create("standing");
     standing->transform().SetPosition({0, 1, 0});
     standing->transform().SetLocalScale({1.5f, 1.5f, 1.5f});
@@ -131,7 +132,29 @@ TEST_F(Queries, OverlapSphereFindsCapsulesAndSpheresByTheirTrueShapeAlsoInsideAC
     GameObject* rock = GameObject::Create("rock");
     rock->transform().SetPosition({0, 0.5f, -3});
     rock->AddComponent<SphereCollider>().SetRadius(0.8f);
+    GameObject* crate = StaticBox("crate", {3, 0.5f, -3}, {1.2f, 1.0f, 0.6f});
+    crate->transform().SetRotation(Quaternion::Euler({20, 35, 0}));
+    GameObject* plate = GameObject::Create("plate", &pair->transform());
+    plate->transform().SetLocalPosition({0, 0.6f, 0});
+    auto& plateBox = plate->AddComponent<BoxCollider>();
+    plateBox.SetSize({1.6f, 0.1f, 1.0f});
     Physics::SyncTransforms();
+    // Boxes written out by their centre, axes and half sizes; the margin rounds their edges by up to 0.04.
+    struct Box {
+        Collider* collider;
+        const Transform* transform;
+        Vector3 half;
+    };
+    const std::vector<Box> boxes{
+        {crate->GetComponent<BoxCollider>(), &crate->transform(), {0.6f, 0.5f, 0.3f}},
+        {&plateBox, &plate->transform(), {0.8f, 0.05f, 0.5f}}};
+    const auto boxGap = [](const Box& b, const Vector3& p, float radius) {
+        const Vector3 rel = b.transform->InverseTransformPoint(p);
+        const Vector3 out{std::max(std::fabs(rel.x) - b.half.x, 0.0f),
+                          std::max(std::fabs(rel.y) - b.half.y, 0.0f),
+                          std::max(std::fabs(rel.z) - b.half.z, 0.0f)};
+        return out.magnitude() - radius;
+    };
 
     // The same shapes written out: segment ends in world space (half lengths in metres) and radii.
     const auto along = [](GameObject* go, const Vector3& local_axis, const Vector3& centre, float half) {
@@ -168,6 +191,13 @@ TEST_F(Queries, OverlapSphereFindsCapsulesAndSpheresByTheirTrueShapeAlsoInsideAC
             const bool listed = std::find(found.begin(), found.end(), collider) != found.end();
             EXPECT_EQ(listed, gap < 0) << collider->gameObject().name() << " at " << centre.x << ","
                                        << centre.y << "," << centre.z << " r " << radius << " gap " << gap;
+            touches += gap < 0;
+        }
+        for (const Box& b : boxes) {
+            const float gap = boxGap(b, centre, radius);
+            if (std::fabs(gap) < 0.05f) continue;
+            const bool listed = std::find(found.begin(), found.end(), b.collider) != found.end();
+            EXPECT_EQ(listed, gap < 0) << b.collider->gameObject().name() << " gap " << gap;
             touches += gap < 0;
         }
     }
