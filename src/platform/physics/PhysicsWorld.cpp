@@ -7,6 +7,7 @@
 #include "platform/physics/ContactTracker.h"
 #include "platform/physics/ProxyPairCache.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SweepBroadphase.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -280,9 +281,10 @@ struct Bullet {
     btCollisionDispatcher dispatcher{&config};
     // Sweep and prune: a crowd moves a little every step, which it handles by small incremental updates;
     // the tree broadphase re-collided every moved unit and cost twice as much at 2000 units. Its ray
-    // accelerator costs ~10% of a step and makes a ray through a crowd ten times cheaper.
+    // accelerator costs ~10% of a step and makes a ray through a crowd ten times cheaper. Proxies leave it
+    // in batches (see SweepBroadphase).
     ProxyPairCache pairs;
-    bt32BitAxisSweep3 broadphase{kWorldMin, kWorldMax, kMaxWorldObjects, &pairs, false};
+    SweepBroadphase broadphase{kWorldMin, kWorldMax, kMaxWorldObjects, &pairs};
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btSphereShape querySphere{1.0f};
