@@ -12,7 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "presentation/EffectManager.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 namespace Vantor {
 namespace {
@@ -106,12 +106,14 @@ std::vector<platform::Ref<RobotBase>> ArcherArrow::UnitsWithin(const platform::V
     static std::vector<platform::Collider*> hits;  // storage reused from blast to blast
     platform::Physics::OverlapSphere(center, radius, platform::Physics::kDefaultRaycastLayers, hits);
     std::vector<platform::Ref<RobotBase>> units;
-    std::unordered_set<const RobotBase*> seen;
+    // A blast meets a few dozen units at most: a look through the list beats a hash set's allocations.
+    const auto listed = [&units](const RobotBase* unit) {
+        return std::any_of(units.begin(), units.end(), [unit](const auto& u) { return u.get() == unit; });
+    };
     for (platform::Collider* collider : hits) {
         platform::GameObject& go = collider->gameObject();
         if (go.layer() == spared_layer) continue;
-        if (RobotBase* unit = go.GetComponent<RobotBase>(); unit && seen.insert(unit).second)
-            units.emplace_back(unit);
+        if (RobotBase* unit = go.GetComponent<RobotBase>(); unit && !listed(unit)) units.emplace_back(unit);
     }
     return units;
 }
