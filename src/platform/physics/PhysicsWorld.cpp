@@ -1326,7 +1326,8 @@ Rigidbody* PhysicsWorld::AttachedBody(const Collider& collider) const {
 bool PhysicsWorld::HasSolids(const Rigidbody& body) const {
     const PhysicsBody* b = body.mBody;
     if (!b) return false;
-    if (!b->solids.empty()) return true;
+    // `single` sits on the body's first cache line, the list further on: agents ask every step.
+    if (b->single || !b->solids.empty()) return true;
     // Colliders waiting to re-attach count as theirs if they will come back to this body.
     return std::any_of(mImpl->orphans.begin(), mImpl->orphans.end(), [&](const PhysicsProxy* p) {
         return !p->trigger && mImpl->FindBody(*p->collider) == b;
