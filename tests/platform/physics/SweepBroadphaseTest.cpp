@@ -104,4 +104,8 @@ TEST(SweepBroadphase, LeavingInBatchesMakesTheSamePairsAndHandlesAsBulletsRemova
     batched.Settle();
     EXPECT_EQ(batched.waitingCount(), 0u);
     EXPECT_EQ(plain.getNumHandles(), batched.getNumHandles());
+    for (auto [p, q] : live) {  // their ray-tree entries are the broadphases' callers' to free
+        plain.destroyProxy(p, nullptr);
+        batched.destroyProxy(q, nullptr);
+    }
 }
