@@ -2,8 +2,8 @@
 // 1000) in formations made for the benchmark: a mix of every team kind at level 2, in rows over each side's
 // half of the Grass stage, no two bodies overlapping. The real game runs (boot, hub, battle scene, effects,
 // camera, real Bullet and Detour); the player's arrow stops perfect. Reported per battle: wall time per frame
-// (median, p95, mean) and per simulated second, the same on this thread's CPU clock, and the time of each
-// frame spent inside Bullet's own step (`stepSimulation`), in navigation and in everything else (our own
+// (median, p95, worst, mean) and per simulated second, the same on this thread's CPU clock, and the time of
+// each frame spent inside Bullet's own step (`stepSimulation`), in navigation and in everything else (our own
 // code: game logic, animators, tweens, UI, and the physics world's transform syncs and contact callbacks,
 // also reported apart as "physics glue"). The split is taken on the monotonic clock: a read of the thread's
 // CPU clock is a system call of about a microsecond, and the dozen reads a frame's split needs would add
@@ -364,6 +364,7 @@ BattleRun RunBattle(int n) {
 struct Spread {
     double median = 0;
     double p95 = 0;
+    double max = 0;  // the split frame, as a rule
     double total = 0;
 };
 
@@ -375,6 +376,7 @@ Spread SpreadOf(std::vector<double> seconds) {
     std::sort(seconds.begin(), seconds.end());
     s.median = seconds[seconds.size() / 2];
     s.p95 = seconds[seconds.size() * 95 / 100];
+    s.max = seconds.back();
     return s;
 }
 
@@ -401,6 +403,7 @@ void BM_Battle(benchmark::State& state) {
     state.counters["step_m"] = std::min(gStep[0], gStep[1]);
     state.counters["frame_ms_median"] = 1e3 * wall.median;
     state.counters["frame_ms_p95"] = 1e3 * wall.p95;
+    state.counters["frame_ms_max"] = 1e3 * wall.max;
     state.counters["frame_ms_mean"] = 1e3 * wall.total / frames;
     state.counters["cpu_ms_median"] = 1e3 * cpu.median;
     state.counters["cpu_ms_p95"] = 1e3 * cpu.p95;
