@@ -370,11 +370,6 @@ struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
 
 enum class Touch { No, Yes, Unknown };
 
-bool ClosedForm(int shape_type) {
-    return shape_type == SPHERE_SHAPE_PROXYTYPE || shape_type == CAPSULE_SHAPE_PROXYTYPE ||
-           shape_type == BOX_SHAPE_PROXYTYPE;
-}
-
 // Whether a sphere touches a shape, by the closed form of what Bullet's closest-point query finds for the
 // pair: the sphere-sphere test's own arithmetic; for a capsule the distance to its segment, for a box the
 // distance to its core (the box less its margin, which rounds its edges), which Bullet's query finds by GJK
@@ -421,6 +416,7 @@ struct SphereOverlap final : btBroadphaseAabbCallback {
     OverlapCallback& result;
     btVector3 centre;
     btScalar radius;
+    std::vector<int> touching;  // a compound's children that touch
     SphereOverlap(btCollisionWorld& world_, btCollisionObject& query_, OverlapCallback& result_)
         : world(world_),
           query(query_),
@@ -441,17 +437,20 @@ struct SphereOverlap final : btBroadphaseAabbCallback {
                 result.Report(ProxyOf(co, -1));
             return true;
         }
+        // A compound with a child that has no closed form goes to Bullet whole.
         const auto& compound = static_cast<const btCompoundShape&>(shape);
-        const int n = compound.getNumChildShapes();
-        for (int i = 0; i < n; ++i)
-            if (!ClosedForm(compound.getChildShape(i)->getShapeType())) {
+        touching.clear();
+        for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+            const Touch t = SphereTouches(centre, radius, *compound.getChildShape(i),
+                                          pose * compound.getChildTransform(i));
+            if (t == Touch::Unknown) {
                 world.contactPairTest(&query, co, result);
                 return true;
             }
-        for (int i = 0; i < n; ++i)
-            if (SphereTouches(centre, radius, *compound.getChildShape(i),
-                              pose * compound.getChildTransform(i)) == Touch::Yes)
-                result.Report(ProxyOf(co, i));
+            if (t == Touch::Yes) touching.push_back(i);
+        }
+        for (int i : touching)
+            result.Report(ProxyOf(co, i));
         return true;
     }
 };
